@@ -1,0 +1,43 @@
+#include "platform/classlib/component.h"
+
+#include <algorithm>
+#include <cctype>
+
+TComponent::TComponent(TComponent* AOwner) {
+  if (AOwner)
+    AOwner->InsertComponent(this);
+}
+
+TComponent::~TComponent() {
+  // The newest component goes first, so a component never outlives one made after it.
+  while (!components_.empty()) {
+    TComponent* last = components_.back();
+    components_.pop_back();
+    last->owner_ = nullptr;
+    delete last;
+  }
+  if (owner_)
+    owner_->RemoveComponent(this);
+}
+
+TComponent* TComponent::FindComponent(const std::string& name) const {
+  auto sameName = [&name](const TComponent* c) {
+    return std::equal(
+        c->name_.begin(), c->name_.end(), name.begin(), name.end(),
+        [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
+  };
+  if (name.empty())
+    return nullptr;
+  auto it = std::find_if(components_.begin(), components_.end(), sameName);
+  return it == components_.end() ? nullptr : *it;
+}
+
+void TComponent::InsertComponent(TComponent* component) {
+  components_.push_back(component);
+  component->owner_ = this;
+}
+
+void TComponent::RemoveComponent(TComponent* component) {
+  std::erase(components_, component);
+  component->owner_ = nullptr;
+}

@@ -1,0 +1,134 @@
+#include "platform/classlib/control.h"
+
+#include "platform/classlib/fltk_bridge.h"
+
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Widget.H>
+
+TControl::TControl(TComponent* AOwner, Fl_Widget* widget) : TComponent(AOwner), widget_(widget) {
+  widget_->user_data(static_cast<TControl*>(this));
+  font_.OnChange = [this] { FontChanged(); };
+  FontChanged();
+}
+
+TControl::~TControl() {
+  if (Fl_Group* group = widget_->parent())
+    group->remove(widget_);
+  delete widget_;
+}
+
+TControl* TControl::FromWidget(const Fl_Widget* widget) {
+  return widget ? static_cast<TControl*>(widget->user_data()) : nullptr;
+}
+
+TWinControl* TControl::Parent() const {
+  return dynamic_cast<TWinControl*>(FromWidget(widget_->parent()));
+}
+
+void TControl::SetParent(TWinControl* parent) {
+  if (parent == Parent())
+    return;
+  const int left = Left(), top = Top();
+  if (Fl_Group* old = widget_->parent())
+    old->remove(widget_);
+  if (parent)
+    parent->Group().add(widget_);
+  SetBounds(left, top, Width(), Height());
+}
+
+// FLTK places a widget relative to its window, not to the group holding it.
+int TControl::ParentOriginX() const {
+  Fl_Group* group = widget_->parent();
+  return group && !group->as_window() ? group->x() : 0;
+}
+
+int TControl::ParentOriginY() const {
+  Fl_Group* group = widget_->parent();
+  return group && !group->as_window() ? group->y() : 0;
+}
+
+int TControl::Left() const {
+  return widget_->x() - ParentOriginX();
+}
+int TControl::Top() const {
+  return widget_->y() - ParentOriginY();
+}
+int TControl::Width() const {
+  return widget_->w();
+}
+int TControl::Height() const {
+  return widget_->h();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+  widget_->resize(left + ParentOriginX(), top + ParentOriginY(), width, height);
+  widget_->redraw();
+}
+
+std::string TControl::Caption() const {
+  const char* label = widget_->label();
+  return label ? label : "";
+}
+
+void TControl::SetCaption(const std::string& caption) {
+  widget_->copy_label(caption.c_str());
+  widget_->redraw_label();
+}
+
+bool TControl::Visible() const {
+  return widget_->visible();
+}
+
+void TControl::SetVisible(bool visible) {
+  if (visible)
+    widget_->show();
+  else
+    widget_->hide();
+}
+
+TColor TControl::Color() const {
+  return FromFlColor(widget_->color());
+}
+
+void TControl::SetColor(TColor color) {
+  widget_->color(ToFlColor(color));
+  widget_->redraw();
+}
+
+void TControl::FontChanged() {
+  widget_->labelfont(ToFlFont(font_));
+  widget_->labelsize(ToFlFontSize(font_));
+  widget_->labelcolor(ToFlColor(font_.Color()));
+  widget_->redraw();
+}
+
+TWinControl::TWinControl(TComponent* AOwner, Fl_Group* group) : TControl(AOwner, group) {
+  group->end();
+  // Children keep their size when the group is resized; anchoring is the class library's job.
+  group->resizable(nullptr);
+}
+
+TWinControl::~TWinControl() {
+  // Child controls belong to their owners, so they are detached, never deleted here.
+  Fl_Group& group = Group();
+  while (group.children() > 0)
+    group.remove(group.child(0));
+}
+
+Fl_Group& TWinControl::Group() const {
+  return *Widget().as_group();
+}
+
+int TWinControl::ControlCount() const {
+  int count = 0;
+  for (int i = 0; i < Group().children(); ++i)
+    count += FromWidget(Group().child(i)) != nullptr;
+  return count;
+}
+
+TControl* TWinControl::Controls(int index) const {
+  for (int i = 0; i < Group().children(); ++i)
+    if (TControl* control = FromWidget(Group().child(i)); control && index-- == 0)
+      return control;
+  return nullptr;
+}

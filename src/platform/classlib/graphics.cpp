@@ -1,0 +1,33 @@
+#include "platform/classlib/graphics.h"
+
+#include <cstdlib>
+
+void TFont::SetName(const std::string& name) {
+  name_ = name;
+  Changed();
+}
+
+void TFont::SetSize(int size) {
+  size_ = size;
+  Changed();
+}
+
+void TFont::SetHeight(int height) {
+  size_ = (std::abs(height) * 72 + 48) / 96;
+  Changed();
+}
+
+void TFont::SetStyle(TFontStyles style) {
+  style_ = style;
+  Changed();
+}
+
+void TFont::SetColor(TColor color) {
+  color_ = color;
+  Changed();
+}
+
+void TFont::Changed() {
+  if (OnChange)
+    OnChange();
+}

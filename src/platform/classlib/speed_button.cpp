@@ -1,0 +1,25 @@
+#include "platform/classlib/speed_button.h"
+
+#include "platform/classlib/fltk_bridge.h"
+
+#include <FL/Fl_Button.H>
+
+namespace {
+
+void ButtonCallback(Fl_Widget* widget, void*) {
+  if (auto* button = dynamic_cast<TCustomSpeedButton*>(TControl::FromWidget(widget)))
+    button->Click();
+}
+
+} // namespace
+
+TCustomSpeedButton::TCustomSpeedButton(TComponent* AOwner)
+    : TControl(AOwner, NewWidget<Fl_Button>(0, 0, 23, 22)) {
+  Widget().visible_focus(0);
+  Widget().callback(ButtonCallback, static_cast<TControl*>(this));
+  Widget().when(FL_WHEN_RELEASE);
+}
+
+void TCustomSpeedButton::Click() {
+  Fire(OnClick, this);
+}

@@ -1,0 +1,16 @@
+// TCustomSpeedButton: a push button that never takes the keyboard focus, so
+// typed keys keep going to its form. Click runs the same path as a tap.
+#pragma once
+
+#include "platform/classlib/control.h"
+#include "platform/classlib/events.h"
+
+class TCustomSpeedButton : public TControl {
+public:
+  explicit TCustomSpeedButton(TComponent* AOwner);
+
+  // Runs the click action exactly as a tap releasing over the button does.
+  virtual void Click();
+
+  TNotifyEvent OnClick;
+};

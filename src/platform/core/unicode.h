@@ -1,0 +1,17 @@
+// UTF-8 <-> UTF-16 at the boundary of every system call. Any byte string
+// without NUL survives the round trip: a byte that does not decode becomes the
+// lone unit U+DC00 + byte and turns back into the same byte.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+// None when the text holds a NUL, which a NUL-terminated call would silently cut.
+std::optional<std::u16string> Utf8ToUtf16(std::string_view text);
+
+// Lone surrogates other than the escaped bytes become U+FFFD.
+std::string Utf16ToUtf8(std::u16string_view text);
+
+// The text of a NUL-terminated UTF-16 string; empty for a null pointer.
+std::string Utf16ToUtf8(const char16_t* text);

@@ -1,0 +1,20 @@
+// Runs key strings on a fresh calculator engine and writes what happened:
+// the events after each key, or one summary line per key string.
+#pragma once
+
+#include "key_script.h"
+
+#include <ostream>
+#include <vector>
+
+struct TraceOptions {
+  int precision = 15;
+  // Preset as the calculator dialog does before it shows the window.
+  bool preset = false;
+  double value = 0;
+  double memory = 0;
+  bool final = false;
+};
+
+void RunKeyString(const std::vector<KeyToken>& tokens, const TraceOptions& options,
+                  std::ostream& out);

@@ -48,6 +48,11 @@ protected:
   // Takes ownership of the widget, which must not belong to any group yet.
   TControl(TComponent* AOwner, Fl_Widget* widget);
   virtual void FontChanged();
+  virtual void CaptionChanged() {}
+  // Makes FromWidget find this control from another widget of its own too
+  // (a form's client area).
+  void RegisterWidget(const Fl_Widget& widget);
+  void UnregisterWidget(const Fl_Widget& widget);
 
 private:
   int ParentOriginX() const;
@@ -64,7 +69,8 @@ public:
   int ControlCount() const;
   TControl* Controls(int index) const;
 
-  Fl_Group& Group() const;
+  // The group that holds the child controls' widgets.
+  virtual Fl_Group& Group() const;
 
 protected:
   TWinControl(TComponent* AOwner, Fl_Group* group);

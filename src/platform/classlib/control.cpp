@@ -2,6 +2,7 @@
 
 #include "platform/classlib/fltk_bridge.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Widget.H>
 
@@ -110,6 +111,14 @@ void TControl::SetVisible(bool visible) {
     widget_->show();
   else
     widget_->hide();
+}
+
+void TControl::SetFocus() {
+  widget_->take_focus();
+}
+
+bool TControl::Focused() const {
+  return Fl::focus() == widget_;
 }
 
 TColor TControl::Color() const {

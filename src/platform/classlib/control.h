@@ -34,6 +34,9 @@ public:
   void SetCaption(const std::string& caption);
   bool Visible() const;
   void SetVisible(bool visible);
+  // Gives the control the keyboard focus, as a tap on it does.
+  void SetFocus();
+  bool Focused() const;
   TColor Color() const;
   void SetColor(TColor color);
   TFont& Font() { return font_; }

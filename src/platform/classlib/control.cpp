@@ -2,23 +2,49 @@
 
 #include "platform/classlib/fltk_bridge.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Widget.H>
 
+#include <unordered_map>
+
+namespace {
+
+// FLTK's own widgets (scroll bars, menu windows) keep other things in their
+// user data, so the control behind a widget is looked up here instead.
+std::unordered_map<const Fl_Widget*, TControl*>& Registry() {
+  static std::unordered_map<const Fl_Widget*, TControl*> registry;
+  return registry;
+}
+
+} // namespace
+
 TControl::TControl(TComponent* AOwner, Fl_Widget* widget) : TComponent(AOwner), widget_(widget) {
   widget_->user_data(static_cast<TControl*>(this));
+  widget_->labeltype(PlainLabelType());
+  Registry()[widget_] = this;
   font_.OnChange = [this] { FontChanged(); };
   FontChanged();
 }
 
 TControl::~TControl() {
+  Registry().erase(widget_);
   if (Fl_Group* group = widget_->parent())
     group->remove(widget_);
   delete widget_;
 }
 
 TControl* TControl::FromWidget(const Fl_Widget* widget) {
-  return widget ? static_cast<TControl*>(widget->user_data()) : nullptr;
+  auto it = Registry().find(widget);
+  return it == Registry().end() ? nullptr : it->second;
+}
+
+void TControl::RegisterWidget(const Fl_Widget& widget) {
+  Registry()[&widget] = this;
+}
+
+void TControl::UnregisterWidget(const Fl_Widget& widget) {
+  Registry().erase(&widget);
 }
 
 TWinControl* TControl::Parent() const {
@@ -73,6 +99,7 @@ std::string TControl::Caption() const {
 void TControl::SetCaption(const std::string& caption) {
   widget_->copy_label(caption.c_str());
   widget_->redraw_label();
+  CaptionChanged();
 }
 
 bool TControl::Visible() const {
@@ -84,6 +111,14 @@ void TControl::SetVisible(bool visible) {
     widget_->show();
   else
     widget_->hide();
+}
+
+void TControl::SetFocus() {
+  widget_->take_focus();
+}
+
+bool TControl::Focused() const {
+  return Fl::focus() == widget_;
 }
 
 TColor TControl::Color() const {

@@ -34,6 +34,9 @@ public:
   void SetCaption(const std::string& caption);
   bool Visible() const;
   void SetVisible(bool visible);
+  // Gives the control the keyboard focus, as a tap on it does.
+  void SetFocus();
+  bool Focused() const;
   TColor Color() const;
   void SetColor(TColor color);
   TFont& Font() { return font_; }
@@ -48,6 +51,11 @@ protected:
   // Takes ownership of the widget, which must not belong to any group yet.
   TControl(TComponent* AOwner, Fl_Widget* widget);
   virtual void FontChanged();
+  virtual void CaptionChanged() {}
+  // Makes FromWidget find this control from another widget of its own too
+  // (a form's client area).
+  void RegisterWidget(const Fl_Widget& widget);
+  void UnregisterWidget(const Fl_Widget& widget);
 
 private:
   int ParentOriginX() const;
@@ -64,7 +72,8 @@ public:
   int ControlCount() const;
   TControl* Controls(int index) const;
 
-  Fl_Group& Group() const;
+  // The group that holds the child controls' widgets.
+  virtual Fl_Group& Group() const;
 
 protected:
   TWinControl(TComponent* AOwner, Fl_Group* group);

@@ -1,6 +1,8 @@
 #include "platform/classlib/fltk_bridge.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Image.H>
+#include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <array>
@@ -60,4 +62,31 @@ Fl_Font ToFlFont(const TFont& font) {
 
 int ToFlFontSize(const TFont& font) {
   return -font.Height();
+}
+
+namespace {
+
+void DrawPlainLabel(const Fl_Label* label, int x, int y, int w, int h, Fl_Align align) {
+  fl_font(label->font, label->size);
+  fl_color(static_cast<Fl_Color>(label->color));
+  fl_draw(label->value, x, y, w, h, align, label->image, 0);
+}
+
+void MeasurePlainLabel(const Fl_Label* label, int& w, int& h) {
+  fl_font(label->font, label->size);
+  fl_measure(label->value, w, h, 0);
+  if (label->image) {
+    w = std::max(w, label->image->w());
+    h += label->image->h();
+  }
+}
+
+} // namespace
+
+Fl_Labeltype PlainLabelType() {
+  static const Fl_Labeltype type = [] {
+    Fl::set_labeltype(FL_FREE_LABELTYPE, DrawPlainLabel, MeasurePlainLabel);
+    return FL_FREE_LABELTYPE;
+  }();
+  return type;
 }

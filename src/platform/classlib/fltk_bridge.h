@@ -22,3 +22,7 @@ Widget* NewWidget(Args&&... args) {
   Fl_Group::current(open);
   return widget;
 }
+
+// A label type that draws the caption as plain text: FLTK's own treats a
+// leading or trailing "@" as a symbol name, which would eat an e-mail address.
+Fl_Labeltype PlainLabelType();

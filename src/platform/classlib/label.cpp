@@ -6,12 +6,44 @@
 
 TLabel::TLabel(TComponent* AOwner) : TControl(AOwner, NewWidget<Fl_Box>(0, 0, 65, 13)) {
   Widget().box(FL_NO_BOX);
-  SetAlignment(taLeftJustify);
+  ApplyAlign();
 }
 
 void TLabel::SetAlignment(TAlignment alignment) {
-  static constexpr Fl_Align aligns[] = {FL_ALIGN_LEFT, FL_ALIGN_RIGHT, FL_ALIGN_CENTER};
   alignment_ = alignment;
-  Widget().align(aligns[alignment] | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
+  ApplyAlign();
+}
+
+void TLabel::SetWordWrap(bool wordWrap) {
+  wordWrap_ = wordWrap;
+  ApplyAlign();
+}
+
+void TLabel::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  AdjustSize();
+}
+
+void TLabel::ApplyAlign() {
+  static constexpr Fl_Align aligns[] = {FL_ALIGN_LEFT, FL_ALIGN_RIGHT, FL_ALIGN_CENTER};
+  Widget().align(aligns[alignment_] | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_CLIP |
+                 (wordWrap_ ? FL_ALIGN_WRAP : 0));
   Widget().redraw();
+}
+
+void TLabel::FontChanged() {
+  TControl::FontChanged();
+  AdjustSize();
+}
+
+void TLabel::CaptionChanged() {
+  AdjustSize();
+}
+
+void TLabel::AdjustSize() {
+  if (!autoSize_)
+    return;
+  int w = wordWrap_ ? Width() : 0, h = 0;
+  Widget().measure_label(w, h);
+  SetBounds(Left(), Top(), w, h);
 }

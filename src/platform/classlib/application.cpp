@@ -1,0 +1,62 @@
+#include "platform/classlib/application.h"
+
+#include "platform/classlib/exceptions.h"
+#include "platform/classlib/form.h"
+#include "platform/classlib/message_box.h"
+#include "platform/classlib/resources.h"
+
+#include <FL/Fl.H>
+
+#include <cstdlib>
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+void TApplication::Initialize() {
+  if (FindResource("MAINICON", "ICO"))
+    icon_.LoadFromResourceName("MAINICON", "ICO");
+}
+
+void TApplication::Run() {
+  if (!mainForm_)
+    return;
+  mainForm_->Show();
+  while (!terminated_ && mainForm_ && mainForm_->Visible())
+    Fl::wait();
+  terminated_ = true;
+}
+
+void TApplication::ProcessMessages() {
+  Fl::check();
+}
+
+void TApplication::HandleException(const std::exception& error) {
+  if (auto* exception = dynamic_cast<const Exception*>(&error))
+    ShowException(exception->Message());
+  else
+    ShowException(error.what());
+}
+
+void TApplication::ShowException(const std::string& message) {
+  const int answer = MessageBox(nullptr, ErrorReportText(message), title_, mbOKCancel, miError);
+  if (answer != mrOk)
+    std::_Exit(EXIT_FAILURE);
+}
+
+void TApplication::FormDestroyed(TCustomForm* form) {
+  if (mainForm_ == form)
+    mainForm_ = nullptr;
+}
+
+std::string ErrorReportText(const std::string& message) {
+  std::string text = message;
+  if (text.empty() || text.back() != '.')
+    text += '.';
+  return text +
+         "\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.";
+}
+
+namespace {
+TApplication theApplication(nullptr);
+}
+
+TApplication* Application = &theApplication;

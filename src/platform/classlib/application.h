@@ -1,0 +1,56 @@
+// TApplication: the program's title and icon, its main form, the message
+// loop, and the general error report for exceptions that escape an event.
+#pragma once
+
+#include "platform/classlib/component.h"
+#include "platform/classlib/picture.h"
+
+#include <exception>
+#include <string>
+
+class TCustomForm;
+
+class TApplication : public TComponent {
+public:
+  explicit TApplication(TComponent* AOwner);
+
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& title) { title_ = title; }
+  // Takes the "MAINICON" icon resource when it is registered.
+  TPicture& Icon() { return icon_; }
+
+  void Initialize();
+  // Creates a form owned by the application; the first one becomes the main form.
+  template <class Form>
+  void CreateForm(Form*& reference) {
+    reference = new Form(this);
+    if (!mainForm_)
+      mainForm_ = reference;
+    reference->AfterConstruction();
+  }
+  TCustomForm* MainForm() const { return mainForm_; }
+  // Shows the main form and handles events until Terminate or until the main form closes.
+  void Run();
+  void Terminate() { terminated_ = true; }
+  bool Terminated() const { return terminated_; }
+  // Handles the events that are waiting, repaints included, and returns.
+  void ProcessMessages();
+
+  // The general error report: OK goes back to the program, Cancel ends it at once.
+  void HandleException(const std::exception& error);
+  void ShowException(const std::string& message);
+
+  // For TCustomForm.
+  void FormDestroyed(TCustomForm* form);
+
+private:
+  std::string title_;
+  TPicture icon_;
+  TCustomForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+};
+
+extern TApplication* Application;
+
+// The text of the general error report for an error message.
+std::string ErrorReportText(const std::string& message);

@@ -1,0 +1,54 @@
+#include "platform/classlib/button.h"
+
+#include "platform/classlib/fltk_bridge.h"
+#include "platform/classlib/form.h"
+
+#include <FL/Fl_Button.H>
+#include <FL/fl_draw.H>
+
+namespace {
+
+void ButtonCallback(Fl_Widget* widget, void*) {
+  if (auto* button = dynamic_cast<TButton*>(TControl::FromWidget(widget)))
+    button->Click();
+}
+
+// Room around the caption of a button sized to it.
+constexpr int horizontalPadding = 16;
+constexpr int verticalPadding = 10;
+
+} // namespace
+
+TButton::TButton(TComponent* AOwner) : TControl(AOwner, NewWidget<Fl_Button>(0, 0, 75, 25)) {
+  Widget().callback(ButtonCallback);
+  Widget().when(FL_WHEN_RELEASE);
+}
+
+void TButton::Click() {
+  if (modalResult_ != 0)
+    if (TCustomForm* form = GetParentForm(this))
+      form->SetModalResult(modalResult_);
+  Fire(OnClick, this);
+}
+
+void TButton::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  AdjustSize();
+}
+
+void TButton::CaptionChanged() {
+  AdjustSize();
+}
+
+void TButton::FontChanged() {
+  TControl::FontChanged();
+  AdjustSize();
+}
+
+void TButton::AdjustSize() {
+  if (!autoSize_)
+    return;
+  int w = 0, h = 0;
+  Widget().measure_label(w, h);
+  SetBounds(Left(), Top(), w + horizontalPadding, h + verticalPadding);
+}

@@ -1,0 +1,221 @@
+#include "platform/classlib/form.h"
+
+#include "platform/classlib/application.h"
+#include "platform/classlib/button.h"
+#include "platform/classlib/event_dispatch.h"
+#include "platform/classlib/fltk_bridge.h"
+#include "platform/classlib/main_menu.h"
+#include "platform/classlib/modal_script.h"
+#include "platform/classlib/screen.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+
+#include <algorithm>
+
+class TFormWindow : public Fl_Double_Window {
+public:
+  TFormWindow() : Fl_Double_Window(0, 0, 320, 240) {}
+};
+
+namespace {
+
+// The title bar's close button; Escape never closes a form by itself.
+void WindowCallback(Fl_Widget* widget, void*) {
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape)
+    return;
+  if (auto* form = dynamic_cast<TCustomForm*>(TControl::FromWidget(widget)))
+    form->Close();
+}
+
+} // namespace
+
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TWinControl(AOwner, NewWidget<TFormWindow>()), client_(NewWidget<Fl_Group>(0, 0, 320, 240)) {
+  InstallEventDispatch();
+  client_->end();
+  client_->resizable(nullptr);
+  client_->box(FL_NO_BOX);
+  RegisterWidget(*client_);
+  Window().add(client_);
+  Window().callback(WindowCallback);
+  SetColor(clBtnFace);
+  SetBounds(0, 0, 320, 240);
+}
+
+TCustomForm::~TCustomForm() {
+  // Controls belong to their owners: the client area lets them go before it is deleted.
+  while (client_->children() > 0)
+    client_->remove(client_->child(0));
+  Window().remove(client_);
+  UnregisterWidget(*client_);
+  delete client_;
+  if (menu_)
+    menu_->DetachFromForm();
+  if (Application && Application->MainForm() == this)
+    Application->FormDestroyed(this);
+}
+
+void TCustomForm::AfterConstruction() {
+  Fire(OnCreate, this);
+}
+
+void TCustomForm::SetBorderStyle(TBorderStyle style) {
+  borderStyle_ = style;
+  LayOutClient();
+}
+
+Fl_Group& TCustomForm::Group() const {
+  return *client_;
+}
+
+Fl_Window& TCustomForm::Window() const {
+  return *Widget().as_window();
+}
+
+int TCustomForm::ClientWidth() const {
+  return client_->w();
+}
+
+int TCustomForm::ClientHeight() const {
+  return client_->h();
+}
+
+void TCustomForm::SetClientWidth(int width) {
+  SetBounds(Left(), Top(), width, Height());
+}
+
+void TCustomForm::SetClientHeight(int height) {
+  SetBounds(Left(), Top(), Width(), height + (Height() - ClientHeight()));
+}
+
+void TCustomForm::SetBounds(int left, int top, int width, int height) {
+  Window().resize(left, top, width, height);
+  LayOutClient();
+}
+
+void TCustomForm::SetMenu(TMainMenu* menu) {
+  if (menu_ == menu)
+    return;
+  if (menu_)
+    menu_->DetachFromForm();
+  menu_ = menu;
+  if (menu_)
+    menu_->AttachToForm(*this);
+  LayOutClient();
+}
+
+// The menu bar runs along the top of the window and the client area fills the rest.
+void TCustomForm::LayOutClient() {
+  const int menuHeight = menu_ ? menu_->BarHeight() : 0;
+  if (menu_)
+    menu_->PlaceBar(0, 0, Width(), menuHeight);
+  // A plain group moves its children along with itself.
+  client_->resize(0, menuHeight, Width(), std::max(0, Height() - menuHeight));
+  const bool fixed = borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin;
+  if (fixed)
+    Window().size_range(Width(), Height(), Width(), Height());
+  else
+    Window().size_range(1, 1);
+  Window().redraw();
+}
+
+// Centred on the device screen means centred over the main window, which stands for that screen.
+void TCustomForm::PlaceOnScreen() {
+  if (position_ == poDesigned || position_ == poDefault)
+    return;
+  TCustomForm* over = nullptr;
+  if (position_ == poOwnerFormCenter)
+    over = dynamic_cast<TCustomForm*>(Owner());
+  if (!over && Application && Application->MainForm() != this)
+    over = Application->MainForm();
+  if (over && over->Visible()) {
+    SetBounds(over->Left() + (over->Width() - Width()) / 2,
+              over->Top() + (over->Height() - Height()) / 2, Width(), Height());
+    return;
+  }
+  int x, y, w, h;
+  Fl::screen_work_area(x, y, w, h);
+  SetBounds(x + (w - Width()) / 2, y + (h - Height()) / 2, Width(), Height());
+}
+
+void TCustomForm::Show() {
+  if (!Window().shown())
+    PlaceOnScreen();
+  Window().show();
+}
+
+void TCustomForm::Hide() {
+  Window().hide();
+}
+
+TModalResult TCustomForm::ShowModal() {
+  modalResult_ = mrNone;
+  modal_ = true;
+  Window().set_modal();
+  Show();
+  struct EndShowing {
+    TCustomForm& form;
+    ~EndShowing() {
+      form.Hide();
+      form.Window().clear_modal_states();
+      form.modal_ = false;
+    }
+  } endShowing{*this};
+  if (RunModalScript(*this) && modalResult_ == mrNone)
+    Close();
+  while (modalResult_ == mrNone) {
+    if (Application && Application->Terminated())
+      modalResult_ = mrCancel;
+    else if (!Window().shown())
+      modalResult_ = mrCancel;
+    else
+      Fl::wait();
+  }
+  return modalResult_;
+}
+
+void TCustomForm::Close() {
+  if (modal_) {
+    modalResult_ = mrCancel;
+    return;
+  }
+  Hide();
+  if (Application && Application->MainForm() == this)
+    Application->Terminate();
+}
+
+TButton* TCustomForm::CancelButton() const {
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* button = dynamic_cast<TButton*>(Components(i)))
+      if (button->Cancel() && button->Visible())
+        return button;
+  return nullptr;
+}
+
+bool TCustomForm::PreviewKey(char& key) {
+  if (keyPreview_) {
+    Fire(OnKeyPress, this, key);
+    if (key == 0)
+      return true;
+  }
+  if (key == 27) {
+    if (TButton* cancel = CancelButton())
+      cancel->Click();
+    // Escape is the form's: FLTK would otherwise close the window with it.
+    return true;
+  }
+  return false;
+}
+
+void TCustomForm::UnhandledKey(char key) {
+  if (!keyPreview_)
+    Fire(OnKeyPress, this, key);
+}
+
+TCustomForm* GetParentForm(const TControl* control) {
+  for (const TControl* c = control; c; c = c->Parent())
+    if (auto* form = dynamic_cast<const TCustomForm*>(c))
+      return const_cast<TCustomForm*>(form);
+  return nullptr;
+}

@@ -1,0 +1,142 @@
+#include "platform/classlib/image.h"
+
+#include "platform/classlib/fltk_bridge.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Image.H>
+#include <FL/Fl_Widget.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+class TImageWidget : public Fl_Widget {
+public:
+  TImageWidget() : Fl_Widget(0, 0, 105, 105) {}
+
+  void draw() override {
+    if (auto* image = dynamic_cast<TImage*>(TControl::FromWidget(this)))
+      image->Draw();
+  }
+
+  int handle(int event) override {
+    auto* image = dynamic_cast<TImage*>(TControl::FromWidget(this));
+    if (!image)
+      return 0;
+    const int ex = Fl::event_x() - x(), ey = Fl::event_y() - y();
+    switch (event) {
+    case FL_PUSH:
+      image->MousePressed(EventMouseButton(), EventShiftState(), ex, ey);
+      return 1;
+    case FL_DRAG:
+      return 1;
+    case FL_RELEASE:
+      image->MouseReleased(EventMouseButton(), EventShiftState(), ex, ey, Fl::event_inside(this));
+      return 1;
+    default:
+      return 0;
+    }
+  }
+};
+
+} // namespace
+
+TImage::TImage(TComponent* AOwner) : TControl(AOwner, NewWidget<TImageWidget>()) {
+  picture_.OnChange = [this] { PictureChanged(); };
+}
+
+void TImage::SetStretch(bool stretch) {
+  stretch_ = stretch;
+  Widget().redraw();
+}
+
+void TImage::SetProportional(bool proportional) {
+  proportional_ = proportional;
+  Widget().redraw();
+}
+
+void TImage::SetCenter(bool center) {
+  center_ = center;
+  Widget().redraw();
+}
+
+void TImage::Click() {
+  Fire(OnClick, this);
+}
+
+void TImage::MousePressed(TMouseButton button, TShiftState shift, int x, int y) {
+  pressed_ = button == mbLeft;
+  Fire(OnMouseDown, this, button, shift, x, y);
+}
+
+void TImage::MouseReleased(TMouseButton button, TShiftState shift, int x, int y, bool inside) {
+  const bool clicked = pressed_ && button == mbLeft && inside;
+  pressed_ = false;
+  if (clicked)
+    Click();
+  Fire(OnMouseUp, this, button, shift, x, y);
+}
+
+void TImage::PictureChanged() {
+  Widget().redraw();
+}
+
+// Stretch fills the control; Proportional keeps the picture's shape, and only
+// shrinks a picture that does not fit unless Stretch is set too.
+void TImage::Draw() {
+  Fl_RGB_Image* image = picture_.Image();
+  if (!image)
+    return;
+  int w = image->w(), h = image->h();
+  if (proportional_ && (stretch_ || w > Width() || h > Height())) {
+    const double scale = std::min(double(Width()) / w, double(Height()) / h);
+    w = std::max(1, int(w * scale + 0.5));
+    h = std::max(1, int(h * scale + 0.5));
+  } else if (stretch_) {
+    w = Width(), h = Height();
+  }
+  const Fl_Widget& widget = Widget();
+  const int x = widget.x() + (center_ ? (Width() - w) / 2 : 0);
+  const int y = widget.y() + (center_ ? (Height() - h) / 2 : 0);
+  fl_push_clip(widget.x(), widget.y(), Width(), Height());
+  if (w == image->w() && h == image->h()) {
+    image->draw(x, y);
+  } else {
+    std::unique_ptr<Fl_Image> scaled(image->copy(w, h));
+    scaled->draw(x, y);
+  }
+  fl_pop_clip();
+}
+
+TShiftState EventShiftState() {
+  const int state = Fl::event_state();
+  TShiftState shift = 0;
+  if (state & FL_SHIFT)
+    shift |= ssShift;
+  if (state & FL_ALT)
+    shift |= ssAlt;
+  if (state & FL_CTRL)
+    shift |= ssCtrl;
+  if (state & FL_BUTTON1)
+    shift |= ssLeft;
+  if (state & FL_BUTTON3)
+    shift |= ssRight;
+  if (state & FL_BUTTON2)
+    shift |= ssMiddle;
+  if (Fl::event_clicks())
+    shift |= ssDouble;
+  return shift;
+}
+
+TMouseButton EventMouseButton() {
+  switch (Fl::event_button()) {
+  case FL_RIGHT_MOUSE:
+    return mbRight;
+  case FL_MIDDLE_MOUSE:
+    return mbMiddle;
+  default:
+    return mbLeft;
+  }
+}

@@ -1,0 +1,267 @@
+#include "platform/classlib/memo.h"
+
+#include "platform/classlib/fltk_bridge.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Text_Buffer.H>
+#include <FL/Fl_Text_Editor.H>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+class TMemoEditor : public Fl_Text_Editor {
+public:
+  TMemoEditor() : Fl_Text_Editor(0, 0, 185, 89) {}
+
+  int handle(int event) override {
+    auto* memo = dynamic_cast<TMemo*>(TControl::FromWidget(this));
+    if (memo && !Accepts(*memo, event))
+      return 0;
+    const int used = Fl_Text_Editor::handle(event);
+    if (memo)
+      memo->ViewEditDone();
+    return used;
+  }
+
+private:
+  // A read-only memo takes moving, selecting and copying keys only; without
+  // WantReturns Enter is left to the form.
+  static bool Accepts(const TMemo& memo, int event) {
+    const bool enter = Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter;
+    if (event == FL_KEYBOARD && enter && !memo.WantReturns())
+      return false;
+    if (!memo.ReadOnly())
+      return true;
+    if (event == FL_PASTE || event == FL_DND_RELEASE)
+      return false;
+    if (event != FL_KEYBOARD)
+      return true;
+    const int key = Fl::event_key();
+    const bool ctrl = Fl::event_state() & FL_CTRL;
+    const bool moves = key == FL_Left || key == FL_Right || key == FL_Up || key == FL_Down ||
+                       key == FL_Home || key == FL_End || key == FL_Page_Up || key == FL_Page_Down;
+    return moves || (ctrl && (key == 'a' || key == 'c'));
+  }
+};
+
+void BufferModified(int at, int inserted, int removed, int, const char*, void* memo) {
+  static_cast<TMemo*>(memo)->ViewEdited(at, inserted, removed);
+}
+
+} // namespace
+
+TMemo::TMemo(TComponent* AOwner)
+    : TControl(AOwner, NewWidget<TMemoEditor>()), buffer_(std::make_unique<Fl_Text_Buffer>()) {
+  auto& editor = static_cast<TMemoEditor&>(Widget());
+  buffer_->add_modify_callback(BufferModified, this);
+  editor.buffer(buffer_.get());
+  editor.box(FL_DOWN_BOX);
+  SetColor(clWindow);
+  SetWordWrap(true);
+  SetScrollBars(ssNone);
+  FontChanged();
+}
+
+TMemo::~TMemo() {
+  static_cast<TMemoEditor&>(Widget()).buffer(nullptr);
+  buffer_->remove_modify_callback(BufferModified, this);
+}
+
+void TMemo::SetText(const std::string& text) {
+  if (text == text_.Bytes())
+    return;
+  Show(text_.SetBytes(text));
+  Changed();
+}
+
+void TMemo::Append(const std::string& bytes) {
+  if (bytes.empty())
+    return;
+  Show(text_.Append(bytes));
+  // The newest text comes into view, as with a memo that is typed into.
+  auto& editor = static_cast<TMemoEditor&>(Widget());
+  editor.insert_position(buffer_->length());
+  editor.show_insert_position();
+  Changed();
+}
+
+void TMemo::ReplaceBytes(size_t from, size_t to, const std::string& bytes) {
+  Show(text_.Replace(from, to, bytes));
+  Changed();
+}
+
+size_t TMemo::SelStart() const {
+  return text_.ByteOffset(
+      static_cast<size_t>(static_cast<const TMemoEditor&>(Widget()).insert_position()));
+}
+
+void TMemo::SetSelStart(size_t byteOffset) {
+  auto& editor = static_cast<TMemoEditor&>(Widget());
+  buffer_->unselect();
+  editor.insert_position(static_cast<int>(text_.DisplayOffset(byteOffset)));
+}
+
+void TMemo::SetWordWrap(bool wordWrap) {
+  wordWrap_ = wordWrap;
+  static_cast<TMemoEditor&>(Widget()).wrap_mode(
+      wordWrap ? Fl_Text_Display::WRAP_AT_BOUNDS : Fl_Text_Display::WRAP_NONE, 0);
+}
+
+void TMemo::SetScrollBars(TScrollStyle style) {
+  scrollBars_ = style;
+  auto& editor = static_cast<TMemoEditor&>(Widget());
+  // FLTK shows a scroll bar only while it is needed; ssNone hides both.
+  editor.scrollbar_width(style == ssNone ? 0 : Fl::scrollbar_size());
+  const bool vertical = style != ssHorizontal && style != ssAutoHorizontal;
+  const bool horizontal = style != ssVertical && style != ssAutoVertical;
+  editor.scrollbar_align((vertical ? FL_ALIGN_RIGHT : 0) | (horizontal ? FL_ALIGN_BOTTOM : 0));
+  editor.redraw();
+}
+
+std::string TMemo::ShownText() const {
+  char* text = buffer_->text();
+  std::string shown(text);
+  std::free(text);
+  return shown;
+}
+
+void TMemo::FontChanged() {
+  TControl::FontChanged();
+  auto& editor = static_cast<TMemoEditor&>(Widget());
+  editor.textfont(ToFlFont(Font()));
+  editor.textsize(ToFlFontSize(Font()));
+  editor.textcolor(ToFlColor(Font().Color()));
+}
+
+// Only the part of the change that differs from what is shown goes to FLTK,
+// so appending re-lays out the new lines alone.
+void TMemo::Show(const TViewChange& change) {
+  size_t from = change.From, to = change.To;
+  std::string_view text = change.Text;
+  char* oldText = buffer_->text_range(static_cast<int>(from), static_cast<int>(to));
+  const std::string_view old(oldText);
+  size_t prefix = 0;
+  while (prefix < old.size() && prefix < text.size() && old[prefix] == text[prefix])
+    ++prefix;
+  while (prefix > 0 && (static_cast<unsigned char>(text[prefix]) & 0xC0) == 0x80)
+    --prefix;
+  size_t suffix = 0;
+  while (suffix < old.size() - prefix && suffix < text.size() - prefix &&
+         old[old.size() - 1 - suffix] == text[text.size() - 1 - suffix])
+    ++suffix;
+  while (suffix > 0 && (static_cast<unsigned char>(text[text.size() - suffix]) & 0xC0) == 0x80)
+    --suffix;
+  std::free(oldText);
+  from += prefix;
+  to -= suffix;
+  const std::string inserted(text.substr(prefix, text.size() - prefix - suffix));
+  showing_ = true;
+  if (to > from && !inserted.empty())
+    buffer_->replace(static_cast<int>(from), static_cast<int>(to), inserted.c_str());
+  else if (to > from)
+    buffer_->remove(static_cast<int>(from), static_cast<int>(to));
+  else if (!inserted.empty())
+    buffer_->insert(static_cast<int>(from), inserted.c_str());
+  showing_ = false;
+}
+
+void TMemo::ViewEdited(int at, int inserted, int removed) {
+  if (showing_)
+    return;
+  char* text = buffer_->text_range(at, at + inserted);
+  text_.TakeViewEdit(static_cast<size_t>(at), static_cast<size_t>(removed), text);
+  std::free(text);
+  edited_ = true;
+}
+
+void TMemo::ViewEditDone() {
+  if (text_.NeedsNormalizing()) {
+    auto& editor = static_cast<TMemoEditor&>(Widget());
+    const int cursor = editor.insert_position();
+    const size_t cursorByte = text_.ByteOffset(static_cast<size_t>(cursor));
+    Show(text_.Normalize());
+    editor.insert_position(static_cast<int>(text_.DisplayOffset(cursorByte)));
+  }
+  if (edited_) {
+    edited_ = false;
+    Changed();
+  }
+}
+
+void TMemo::Changed() {
+  Fire(OnChange, this);
+}
+
+std::vector<size_t> TMemoLines::LineStarts() const {
+  const std::string& text = memo_.Text();
+  std::vector<size_t> starts{0};
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+      ++i;
+    if (text[i] == '\r' || text[i] == '\n')
+      starts.push_back(i + 1);
+  }
+  if (starts.back() != text.size())
+    starts.push_back(text.size());
+  return starts;
+}
+
+int TMemoLines::Count() const {
+  return static_cast<int>(LineStarts().size()) - 1;
+}
+
+std::string TMemoLines::Strings(int index) const {
+  const std::vector<size_t> starts = LineStarts();
+  if (index < 0 || index + 1 >= static_cast<int>(starts.size()))
+    throw std::out_of_range("List index out of bounds");
+  const std::string& text = memo_.Text();
+  const size_t begin = starts[index];
+  size_t end = starts[index + 1];
+  if (end > begin && text[end - 1] == '\n') {
+    --end;
+    if (end > begin && text[end - 1] == '\r')
+      --end;
+  } else if (end > begin && text[end - 1] == '\r') {
+    --end;
+  }
+  return text.substr(starts[index], end - starts[index]);
+}
+
+int TMemoLines::AddObject(const std::string& s, TObject*) {
+  const std::string& text = memo_.Text();
+  const bool open = !text.empty() && text.back() != '\n' && text.back() != '\r';
+  memo_.Append((open ? "\r\n" : "") + s + "\r\n");
+  return Count() - 1;
+}
+
+void TMemoLines::Insert(int index, const std::string& s) {
+  const std::vector<size_t> starts = LineStarts();
+  if (index < 0 || index >= static_cast<int>(starts.size()))
+    throw std::out_of_range("List index out of bounds");
+  if (index == static_cast<int>(starts.size()) - 1) {
+    AddObject(s, nullptr);
+    return;
+  }
+  memo_.ReplaceBytes(starts[index], starts[index], s + "\r\n");
+}
+
+void TMemoLines::Delete(int index) {
+  const std::vector<size_t> starts = LineStarts();
+  if (index < 0 || index + 1 >= static_cast<int>(starts.size()))
+    throw std::out_of_range("List index out of bounds");
+  memo_.ReplaceBytes(starts[index], starts[index + 1], "");
+}
+
+void TMemoLines::Clear() {
+  memo_.SetText("");
+}
+
+std::string TMemoLines::Text() const {
+  return memo_.Text();
+}
+
+void TMemoLines::SetText(const std::string& text) {
+  memo_.SetText(text);
+}

@@ -1,0 +1,65 @@
+// The memo's text: its exact bytes, and how they map onto the text FLTK shows.
+// FLTK's buffer holds well-formed UTF-8 with LF line ends only, so each byte
+// run it cannot hold as it is becomes one "unit" shown as one character: CR LF
+// and a lone CR show a line break, NUL and other control bytes their control
+// picture (U+2400 + byte), a byte that is not well-formed UTF-8 U+FFFD.
+// Everything else is shown as it is stored.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Replace the shown text [From, To) with Text.
+struct TViewChange {
+  size_t From = 0;
+  size_t To = 0;
+  std::string Text;
+};
+
+class TMemoText {
+public:
+  const std::string& Bytes() const { return bytes_; }
+  size_t DisplayLength() const { return displayLength_; }
+
+  // Replaces the bytes [from, to) with `bytes`; the shown text changes as returned.
+  TViewChange Replace(size_t from, size_t to, std::string_view bytes);
+  TViewChange SetBytes(std::string_view bytes) { return Replace(0, bytes_.size(), bytes); }
+  TViewChange Append(std::string_view bytes) {
+    return Replace(bytes_.size(), bytes_.size(), bytes);
+  }
+
+  // The user changed the shown text: `removed` characters' bytes at `at` gave
+  // way to `inserted`, a line break of which is stored as CR LF. The shown text
+  // is taken as it is; Normalize then gives the change that shows the new
+  // bytes as they would be shown afresh.
+  void TakeViewEdit(size_t at, size_t removed, std::string_view inserted);
+  TViewChange Normalize();
+  bool NeedsNormalizing() const { return dirtyFrom_ <= dirtyTo_; }
+
+  size_t ByteOffset(size_t displayOffset) const;
+  size_t DisplayOffset(size_t byteOffset) const;
+
+private:
+  struct Unit {
+    size_t Byte;
+    size_t Display;
+    uint8_t ByteLength;
+    uint8_t DisplayLength;
+  };
+
+  size_t LineStart(size_t at) const;
+  size_t LineEnd(size_t at) const;
+  size_t FirstUnitAtOrAfter(size_t byte) const;
+  // Puts `units` in place of those within [from, to) and moves later ones.
+  void SpliceUnits(size_t from, size_t to, std::vector<Unit> units, std::ptrdiff_t byteShift,
+                   std::ptrdiff_t displayShift);
+
+  std::string bytes_;
+  size_t displayLength_ = 0;
+  std::vector<Unit> units_; // sorted, non-overlapping
+  size_t dirtyFrom_ = SIZE_MAX;
+  size_t dirtyTo_ = 0;
+};

@@ -1,0 +1,18 @@
+// The resource list: data compiled into the program (form data, bitmaps,
+// icons, XPM pictures), registered at start-up under a name and a type and
+// found again by them. Names and types compare ASCII case-insensitively.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using TResourceBytes = std::vector<uint8_t>;
+
+// A second registration under the same name and type replaces the first.
+void RegisterResource(const std::string& name, const std::string& type, TResourceBytes bytes);
+void RegisterResource(const std::string& name, const std::string& type, const void* data,
+                      size_t size);
+// The registered bytes, or none.
+const TResourceBytes* FindResource(const std::string& name, const std::string& type);

@@ -1,0 +1,99 @@
+#include "platform/classlib/test_kit.h"
+
+#include "platform/classlib/form.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/fl_draw.H>
+
+#include <array>
+
+namespace {
+
+Fl_Window& WindowOf(TControl& control) {
+  return *control.Widget().top_window();
+}
+
+// Sets FLTK's event state as its X event handler does for a pointer event at
+// a point of the control and hands the event to the window.
+void SendMouse(int event, TControl& control, int x, int y, int state, int clicks) {
+  Fl_Window& window = WindowOf(control);
+  Fl_Widget& widget = control.Widget();
+  const int wx = (widget.as_window() ? 0 : widget.x()) + x;
+  const int wy = (widget.as_window() ? 0 : widget.y()) + y;
+  Fl::e_x = wx;
+  Fl::e_y = wy;
+  Fl::e_x_root = window.x() + wx;
+  Fl::e_y_root = window.y() + wy;
+  Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
+  Fl::e_state = state;
+  Fl::e_clicks = clicks;
+  Fl::e_is_click = event == FL_RELEASE ? 1 : 0;
+  Fl::handle(event, &window);
+}
+
+} // namespace
+
+void MouseDown(TControl& control, int x, int y) {
+  SendMouse(FL_PUSH, control, x, y, FL_BUTTON1, 0);
+}
+
+void MouseUp(TControl& control, int x, int y) {
+  SendMouse(FL_DRAG, control, x, y, FL_BUTTON1, 0);
+  SendMouse(FL_RELEASE, control, x, y, 0, 0);
+}
+
+void ClickControl(TControl& control) {
+  MouseDown(control, control.Width() / 2, control.Height() / 2);
+  MouseUp(control, control.Width() / 2, control.Height() / 2);
+}
+
+void DoubleClickControl(TControl& control) {
+  const int x = control.Width() / 2, y = control.Height() / 2;
+  SendMouse(FL_PUSH, control, x, y, FL_BUTTON1, 0);
+  SendMouse(FL_RELEASE, control, x, y, 0, 0);
+  SendMouse(FL_PUSH, control, x, y, FL_BUTTON1, 1);
+  SendMouse(FL_RELEASE, control, x, y, 0, 1);
+}
+
+void PressKey(TCustomForm& form, int key, const std::string& text, int state) {
+  static std::array<char, 16> buffer;
+  const size_t length = std::min(text.size(), buffer.size() - 1);
+  std::copy_n(text.begin(), length, buffer.begin());
+  buffer[length] = '\0';
+  Fl::e_keysym = key;
+  Fl::e_original_keysym = key;
+  Fl::e_text = buffer.data();
+  Fl::e_length = static_cast<int>(length);
+  Fl::e_state = state;
+  Fl_Window* window = Fl::focus() ? Fl::focus()->top_window() : &form.Window();
+  Fl::handle(FL_KEYBOARD, window ? window : &form.Window());
+  Fl::e_text = const_cast<char*>("");
+  Fl::e_length = 0;
+}
+
+void TypeChar(TCustomForm& form, char c) {
+  PressKey(form, static_cast<unsigned char>(c), std::string(1, c));
+}
+
+void WaitUntilShown(TCustomForm& form) {
+  form.Window().wait_for_expose();
+  Fl::flush();
+}
+
+TPixels Snapshot(TControl& control) {
+  Fl_Window& window = WindowOf(control);
+  window.make_current();
+  Fl_Widget& widget = control.Widget();
+  const int x = widget.as_window() ? 0 : widget.x();
+  const int y = widget.as_window() ? 0 : widget.y();
+  TPixels out{control.Width(), control.Height(), {}};
+  uchar* rgb = fl_read_image(nullptr, x, y, out.Width, out.Height, 0);
+  out.Rgba.resize(static_cast<size_t>(out.Width) * out.Height * 4);
+  for (size_t i = 0; i < static_cast<size_t>(out.Width) * out.Height; ++i) {
+    std::copy_n(rgb + i * 3, 3, &out.Rgba[i * 4]);
+    out.Rgba[i * 4 + 3] = 255;
+  }
+  delete[] rgb;
+  return out;
+}

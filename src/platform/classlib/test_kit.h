@@ -1,0 +1,30 @@
+// Drives controls the way a user does, for tests and the gallery: the events
+// go through FLTK's dispatch into the shown window, exactly as X events do.
+// Modal showings are driven with PushModalScript (modal_script.h).
+#pragma once
+
+#include "platform/classlib/control.h"
+#include "platform/classlib/modal_script.h"
+#include "platform/classlib/picture_codecs.h"
+
+#include <string>
+
+class TCustomForm;
+
+// Button press and release at a point relative to the control's top-left
+// corner; the release may lie outside it (the pointer moves there first).
+void MouseDown(TControl& control, int x, int y);
+void MouseUp(TControl& control, int x, int y);
+// A press and release in the middle of the control.
+void ClickControl(TControl& control);
+// A double click in the middle of the control.
+void DoubleClickControl(TControl& control);
+// A key typed into the form: an FLTK key code and the text it produces
+// (empty for keys without text), with FLTK modifier state.
+void PressKey(TCustomForm& form, int key, const std::string& text, int state = 0);
+// A printable ASCII character typed into the form.
+void TypeChar(TCustomForm& form, char c);
+// The control's pixels as they are on the display now.
+TPixels Snapshot(TControl& control);
+// Waits until the form is mapped and drawn.
+void WaitUntilShown(TCustomForm& form);

@@ -1,0 +1,265 @@
+#include "platform/classlib/application.h"
+#include "platform/classlib/button.h"
+#include "platform/classlib/exceptions.h"
+#include "platform/classlib/form.h"
+#include "platform/classlib/main_menu.h"
+#include "platform/classlib/message_box.h"
+#include "platform/classlib/test_kit.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// A dialog with OK and Cancel buttons, as the file picker has.
+struct Dialog {
+  Dialog() {
+    form.SetCaption("Dialog");
+    ok->SetCaption("OK");
+    ok->SetModalResult(mrOk);
+    cancel->SetCaption("Cancel");
+    cancel->SetModalResult(mrCancel);
+    cancel->SetCancel(true);
+    ok->SetParent(&form);
+    cancel->SetParent(&form);
+    ok->SetBounds(10, 10, 60, 24);
+    cancel->SetBounds(80, 10, 60, 24);
+  }
+  TForm form{nullptr};
+  TButton* ok = new TButton(&form);
+  TButton* cancel = new TButton(&form);
+};
+
+TButton* FindButton(TCustomForm& form, const std::string& caption) {
+  for (int i = 0; i < form.ComponentCount(); ++i)
+    if (auto* button = dynamic_cast<TButton*>(form.Components(i)))
+      if (button->Caption() == caption)
+        return button;
+  return nullptr;
+}
+
+TEST(Form, ModalShowingEndsWithTheResultOfHowItWasClosed) {
+  struct Case {
+    const char* how;
+    std::function<void(Dialog&)> act;
+    TModalResult expected;
+  };
+  const Case cases[] = {
+      {"OK button", [](Dialog& d) { ClickControl(*d.ok); }, mrOk},
+      {"Cancel button", [](Dialog& d) { ClickControl(*d.cancel); }, mrCancel},
+      {"Escape", [](Dialog& d) { PressKey(d.form, FL_Escape, "\x1b"); }, mrCancel},
+      {"title bar", [](Dialog& d) { Fl::handle(FL_CLOSE, &d.form.Window()); }, mrCancel},
+  };
+  for (const Case& c : cases) {
+    Dialog dialog;
+    bool ranInside = false;
+    PushModalScript([&](TCustomForm& form) {
+      ranInside = form.Modal() && form.Visible();
+      c.act(dialog);
+    });
+    EXPECT_EQ(dialog.form.ShowModal(), c.expected) << c.how;
+    EXPECT_TRUE(ranInside) << c.how;
+    EXPECT_FALSE(dialog.form.Visible()) << c.how;
+  }
+}
+
+TEST(Form, ModalResultSetInsideTheLoopEndsItAndAScriptThatLeavesItOpenCancels) {
+  Dialog dialog;
+  dialog.ok->OnClick = [&](TObject*) { EXPECT_EQ(dialog.form.ModalResult(), mrOk); };
+  PushModalScript([&](TCustomForm&) { ClickControl(*dialog.ok); });
+  EXPECT_EQ(dialog.form.ShowModal(), mrOk);
+  PushModalScript([](TCustomForm&) {});
+  EXPECT_EQ(dialog.form.ShowModal(), mrCancel);
+}
+
+TEST(Form, NestedModalShowingsReturnInnerFirst) {
+  Dialog outer, inner;
+  std::vector<std::string> log;
+  outer.ok->SetModalResult(mrNone);
+  outer.ok->OnClick = [&](TObject*) {
+    log.push_back("inner " + std::to_string(inner.form.ShowModal()));
+  };
+  PushModalScript([&](TCustomForm&) {
+    ClickControl(*outer.ok);
+    ClickControl(*outer.cancel);
+  });
+  PushModalScript([&](TCustomForm& form) {
+    EXPECT_EQ(&form, &inner.form);
+    // The outer dialog takes no clicks while the inner one is up.
+    ClickControl(*outer.cancel);
+    EXPECT_EQ(outer.form.ModalResult(), mrNone);
+    ClickControl(*inner.ok);
+  });
+  EXPECT_EQ(outer.form.ShowModal(), mrCancel);
+  EXPECT_EQ(log, std::vector<std::string>{"inner 1"});
+}
+
+TEST(Form, KeyPreviewGivesTheFormTheKeyBeforeTheCancelButton) {
+  struct Case {
+    bool preview;
+    bool swallow;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {true, false, {"form 27", "cancel"}},
+      {true, true, {"form 27"}},
+      {false, false, {"cancel"}},
+  };
+  for (const Case& c : cases) {
+    Dialog dialog;
+    std::vector<std::string> log;
+    dialog.form.SetKeyPreview(c.preview);
+    dialog.form.OnKeyPress = [&](TObject* sender, char& key) {
+      EXPECT_EQ(sender, &dialog.form);
+      log.push_back("form " + std::to_string(key));
+      if (c.swallow)
+        key = 0;
+    };
+    dialog.cancel->OnClick = [&](TObject*) { log.push_back("cancel"); };
+    PushModalScript([&](TCustomForm& form) { PressKey(form, FL_Escape, "\x1b"); });
+    dialog.form.ShowModal();
+    EXPECT_EQ(log, c.expected) << c.preview << c.swallow;
+  }
+}
+
+TEST(Form, EscapeWithoutACancelButtonLeavesTheFormOpen) {
+  TForm form(nullptr);
+  std::string keys;
+  form.SetKeyPreview(true);
+  form.OnKeyPress = [&](TObject*, char& key) { keys += key; };
+  PushModalScript([&](TCustomForm& f) {
+    PressKey(f, FL_Escape, "\x1b");
+    TypeChar(f, '7');
+    PressKey(f, FL_Enter, "\r");
+    PressKey(f, FL_BackSpace, "\b");
+    EXPECT_EQ(f.ModalResult(), mrNone);
+    f.SetModalResult(mrOk);
+  });
+  EXPECT_EQ(form.ShowModal(), mrOk);
+  EXPECT_EQ(keys, "\x1b"
+                  "7\r\b");
+}
+
+TEST(Form, MenuBarSitsAboveTheClientAreaAndRunsTheChosenEntry) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 150);
+  auto* menu = new TMainMenu(&form);
+  auto* top = new TMenuItem(&form);
+  top->SetCaption("menu");
+  auto* exitItem = new TMenuItem(&form);
+  exitItem->SetCaption("e&xit");
+  menu->Items().Add(top);
+  top->Add(exitItem);
+  TObject* sender = nullptr;
+  exitItem->OnClick = [&](TObject* s) { sender = s; };
+  form.SetMenu(menu);
+  EXPECT_EQ(form.Height(), 150);
+  EXPECT_EQ(form.ClientHeight(), 150 - 26);
+  form.SetClientHeight(100);
+  EXPECT_EQ(form.Height(), 126);
+
+  Fl_Menu_Bar* bar = menu->Bar();
+  const Fl_Menu_Item* entry = bar->find_item("menu/e&xit");
+  ASSERT_NE(entry, nullptr);
+  bar->picked(entry);
+  EXPECT_EQ(sender, exitItem);
+  delete menu;
+  EXPECT_EQ(form.Menu(), nullptr);
+  EXPECT_EQ(form.ClientHeight(), 126);
+}
+
+TEST(ErrorReport, TextAddsAFullStopOnlyWhenMissing) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Stream write error", "Stream write error."},
+      {"Unable to open file \"a.txt\"", "Unable to open file \"a.txt\"."},
+      {"Done.", "Done."},
+      {"", "."},
+  };
+  for (const auto& [message, start] : cases)
+    EXPECT_EQ(ErrorReportText(message), std::string(start) +
+                                            "\r\rPress OK to ignore and risk data corruption.\r"
+                                            "Press Cancel to kill the program.");
+}
+
+// A form whose button fails the way a command does when a file cannot be created.
+struct FailingCommand {
+  FailingCommand() {
+    Application->SetTitle("Tallystrip");
+    dialog.ok->SetModalResult(mrNone);
+    dialog.ok->OnClick = [this](TObject*) {
+      ++runs;
+      throw Exception("Unable to create file \"/x/y.txt\"");
+    };
+  }
+  Dialog dialog;
+  int runs = 0;
+};
+
+TEST(ErrorReport, OkReturnsToTheWindowWhichGoesOnWorking) {
+  FailingCommand command;
+  TMessageForm* report = nullptr;
+  std::string text, caption;
+  PushModalScript([&](TCustomForm&) {
+    ClickControl(*command.dialog.ok);
+    ClickControl(*command.dialog.ok);
+    EXPECT_EQ(command.dialog.form.ModalResult(), mrNone);
+    ClickControl(*command.dialog.cancel);
+  });
+  for (int i = 0; i < 2; ++i)
+    PushModalScript([&](TCustomForm& form) {
+      report = dynamic_cast<TMessageForm*>(&form);
+      ASSERT_NE(report, nullptr);
+      text = report->Text();
+      caption = report->Caption();
+      EXPECT_EQ(report->Icon(), miError);
+      ASSERT_NE(FindButton(form, "Cancel"), nullptr);
+      ClickControl(*FindButton(form, "OK"));
+    });
+  EXPECT_EQ(command.dialog.form.ShowModal(), mrCancel);
+  EXPECT_EQ(command.runs, 2);
+  EXPECT_EQ(caption, "Tallystrip");
+  EXPECT_EQ(text, ErrorReportText("Unable to create file \"/x/y.txt\""));
+}
+
+TEST(ErrorReportDeathTest, CancelEndsTheProgramAtOnce) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        FailingCommand command;
+        PushModalScript([&](TCustomForm&) { ClickControl(*command.dialog.ok); });
+        PushModalScript([](TCustomForm& form) { ClickControl(*FindButton(form, "Cancel")); });
+        command.dialog.form.ShowModal();
+        std::exit(0);
+      },
+      testing::ExitedWithCode(EXIT_FAILURE), "");
+}
+
+TEST(NoticeBox, ShowsTextAndCaptionWithOnlyAnOkButtonAndNoIcon) {
+  TForm owner(nullptr);
+  owner.SetBounds(100, 100, 238, 268);
+  owner.Show();
+  bool seen = false;
+  PushModalScript([&](TCustomForm& form) {
+    auto& box = dynamic_cast<TMessageForm&>(form);
+    seen = true;
+    EXPECT_EQ(box.Text(), "Saved /tmp/a.txt");
+    EXPECT_EQ(box.Caption(), "");
+    EXPECT_EQ(box.Icon(), miNone);
+    EXPECT_EQ(FindButton(form, "Cancel"), nullptr);
+    EXPECT_EQ(box.Owner(), &owner);
+    // Centred over its owner.
+    EXPECT_NEAR(box.Left() + box.Width() / 2, owner.Left() + owner.Width() / 2, 1);
+    ClickControl(*FindButton(form, "OK"));
+  });
+  NoticeBox(&owner, "Saved /tmp/a.txt", "");
+  EXPECT_TRUE(seen);
+}
+
+} // namespace

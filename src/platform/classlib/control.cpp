@@ -60,6 +60,22 @@ void TControl::SetParent(TWinControl* parent) {
   if (parent)
     parent->Group().add(widget_);
   SetBounds(left, top, Width(), Height());
+  if (parent && parentColor_)
+    SetColor(parent->Color());
+  if (parent && align_ != alNone)
+    parent->AlignControls();
+}
+
+void TControl::SetParentColor(bool parentColor) {
+  parentColor_ = parentColor;
+  if (parentColor_ && Parent())
+    SetColor(Parent()->Color());
+}
+
+void TControl::SetAlign(TAlign align) {
+  align_ = align;
+  if (TWinControl* parent = Parent())
+    parent->AlignControls();
 }
 
 // FLTK places a widget relative to its window, not to the group holding it.
@@ -166,4 +182,46 @@ TControl* TWinControl::Controls(int index) const {
     if (TControl* control = FromWidget(Group().child(i)); control && index-- == 0)
       return control;
   return nullptr;
+}
+
+void TWinControl::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, height);
+  AlignControls();
+}
+
+TWinControl::TRect TWinControl::ClientRect() const {
+  return {0, 0, Width(), Height()};
+}
+
+void TWinControl::AlignControls() {
+  TRect area = ClientRect();
+  for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
+    for (int i = 0; i < ControlCount(); ++i) {
+      TControl* child = Controls(i);
+      if (child->Align() != pass || !child->Visible())
+        continue;
+      const int width = area.Right - area.Left, height = area.Bottom - area.Top;
+      switch (pass) {
+      case alTop:
+        child->SetBounds(area.Left, area.Top, width, child->Height());
+        area.Top += child->Height();
+        break;
+      case alBottom:
+        child->SetBounds(area.Left, area.Bottom - child->Height(), width, child->Height());
+        area.Bottom -= child->Height();
+        break;
+      case alLeft:
+        child->SetBounds(area.Left, area.Top, child->Width(), height);
+        area.Left += child->Width();
+        break;
+      case alRight:
+        child->SetBounds(area.Right - child->Width(), area.Top, child->Width(), height);
+        area.Right -= child->Width();
+        break;
+      default:
+        child->SetBounds(area.Left, area.Top, width, height);
+        break;
+      }
+    }
+  }
 }

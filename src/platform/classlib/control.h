@@ -12,6 +12,9 @@ class Fl_Widget;
 class Fl_Group;
 class TWinControl;
 
+// Docking of a control inside its parent's client area.
+enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
 class TControl : public TComponent {
 public:
   ~TControl() override;
@@ -41,6 +44,11 @@ public:
   void SetColor(TColor color);
   TFont& Font() { return font_; }
   const TFont& Font() const { return font_; }
+  // The colour follows the parent's: copied now and whenever the parent changes.
+  bool ParentColor() const { return parentColor_; }
+  void SetParentColor(bool parentColor);
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign align);
 
   // The widget behind the control, for the class library and its tests only.
   Fl_Widget& Widget() const { return *widget_; }
@@ -63,6 +71,8 @@ private:
 
   Fl_Widget* widget_;
   TFont font_;
+  TAlign align_ = alNone;
+  bool parentColor_ = false;
 };
 
 class TWinControl : public TControl {
@@ -75,6 +85,17 @@ public:
   // The group that holds the child controls' widgets.
   virtual Fl_Group& Group() const;
 
+  void SetBounds(int left, int top, int width, int height) override;
+  // Places the aligned children: top, bottom, left and right ones along the
+  // edges in child order, then the client ones in what is left.
+  void AlignControls();
+
 protected:
   TWinControl(TComponent* AOwner, Fl_Group* group);
+
+  struct TRect {
+    int Left, Top, Right, Bottom;
+  };
+  // The area the aligned children share, in the control's own coordinates.
+  virtual TRect ClientRect() const;
 };

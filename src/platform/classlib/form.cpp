@@ -118,6 +118,11 @@ void TCustomForm::LayOutClient() {
   else
     Window().size_range(1, 1);
   Window().redraw();
+  AlignControls();
+}
+
+TWinControl::TRect TCustomForm::ClientRect() const {
+  return {0, 0, ClientWidth(), ClientHeight()};
 }
 
 // Centred on the device screen means centred over the main window, which stands for that screen.

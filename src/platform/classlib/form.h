@@ -88,6 +88,9 @@ public:
   TNotifyEvent OnCreate;
   TKeyPressEvent OnKeyPress;
 
+protected:
+  TRect ClientRect() const override;
+
 private:
   void PlaceOnScreen();
   void LayOutClient();

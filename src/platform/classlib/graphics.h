@@ -34,6 +34,8 @@ public:
   void SetStyle(TFontStyles style);
   TColor Color() const { return color_; }
   void SetColor(TColor color);
+  // Copies every attribute of another font, with one change notification.
+  void Assign(const TFont& other);
 
   std::function<void()> OnChange;
 

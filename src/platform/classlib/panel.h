@@ -11,7 +11,16 @@ public:
 
   TBevelCut BevelOuter() const { return bevelOuter_; }
   void SetBevelOuter(TBevelCut bevel);
+  TBevelCut BevelInner() const { return bevelInner_; }
+  void SetBevelInner(TBevelCut bevel);
+
+protected:
+  // Each bevel takes one pixel off every side.
+  TRect ClientRect() const override;
 
 private:
+  void ApplyBevels();
+
   TBevelCut bevelOuter_ = bvRaised;
+  TBevelCut bevelInner_ = bvNone;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/classlib/control.h"
 #include "platform/classlib/events.h"
+#include "platform/classlib/picture.h"
 
 class TCustomSpeedButton : public TControl {
 public:
@@ -12,5 +13,12 @@ public:
   // Runs the click action exactly as a tap releasing over the button does.
   virtual void Click();
 
+  // Drawn centred on the button, beside the caption when there is one.
+  TPicture& Glyph() { return glyph_; }
+  const TPicture& Glyph() const { return glyph_; }
+
   TNotifyEvent OnClick;
+
+private:
+  TPicture glyph_;
 };

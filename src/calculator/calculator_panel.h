@@ -7,6 +7,7 @@
 #pragma once
 
 #include "calculator/calc_button.h"
+#include "calculator/calc_layout.h"
 #include "platform/classlib/events.h"
 #include "platform/classlib/label.h"
 #include "platform/classlib/panel.h"
@@ -20,6 +21,9 @@ class TCalculatorPanel : public TPanel {
 public:
   // A keypad without buttons; every key reaches ProcessKey as typed.
   explicit TCalculatorPanel(TComponent* AOwner);
+  // CreateWithLayout: the keypad with the layout's buttons (and, in the normal
+  // layout, the memory indicator), sized for the layout.
+  TCalculatorPanel(TComponent* AOwner, TCalculatorLayout layout);
 
   // The window forwards every typed character here; the key is read, never changed.
   void HandleKeyPress(TObject* Sender, char& Key);

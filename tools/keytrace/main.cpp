@@ -3,6 +3,7 @@
 #include "key_script.h"
 #include "trace.h"
 
+#include "calculator/calc_pictures.h"
 #include "calculator/number_format.h"
 
 #include <charconv>
@@ -16,7 +17,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: keytrace [--precision N] [--separator C] [--value V] [--memory M]\n"
-    "                [--layout none] [--final] [KEYS]\n";
+    "                [--layout none|normal|simple] [--final] [KEYS]\n";
 
 [[noreturn]] void UsageError(const std::string& message) {
   std::cerr << "keytrace: " << message << '\n' << kUsage;
@@ -90,8 +91,14 @@ Arguments ParseArguments(int argc, char** argv) {
       (arg == "--value" ? args.options.value : args.options.memory) = *number;
       args.options.preset = true;
     } else if (arg == "--layout") {
-      if (value != "none")
-        UsageError("unknown layout \"" + value + "\" (known: none)");
+      if (value == "normal")
+        args.options.layout = clNormal;
+      else if (value == "simple")
+        args.options.layout = clSimple;
+      else if (value == "none")
+        args.options.layout.reset();
+      else
+        UsageError("unknown layout \"" + value + "\" (known: none, normal, simple)");
     } else {
       UsageError("unknown option " + arg);
     }
@@ -114,6 +121,7 @@ bool RunOne(const std::string& script, const TraceOptions& options, const std::s
 
 int main(int argc, char** argv) {
   SetDecimalSeparator('.');
+  RegisterCalculatorPictures();
   const Arguments args = ParseArguments(argc, argv);
   if (args.keys)
     return RunOne(*args.keys, args.options, "") ? 0 : 2;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 namespace {
@@ -38,20 +39,22 @@ const char* StateName(TCalcEntryState state) {
 
 class Tracer {
 public:
-  explicit Tracer(const TraceOptions& options) {
-    engine_.Precision = static_cast<uint8_t>(options.precision);
-    engine_.OnCalcKey = [this](TObject*, char& key) {
+  explicit Tracer(const TraceOptions& options)
+      : engine_(options.layout ? new TCalculatorPanel(nullptr, *options.layout)
+                               : new TCalculatorPanel(nullptr)) {
+    engine_->Precision = static_cast<uint8_t>(options.precision);
+    engine_->OnCalcKey = [this](TObject*, char& key) {
       delivered_ = Visible(key);
       Record("OnCalcKey(" + Visible(key) + ")");
     };
-    engine_.OnDisplayTextChange = [this](TObject*) {
-      Record("OnDisplayTextChange(\"" + VisibleText(engine_.DisplayText()) + "\")");
+    engine_->OnDisplayTextChange = [this](TObject*) {
+      Record("OnDisplayTextChange(\"" + VisibleText(engine_->DisplayText()) + "\")");
     };
-    engine_.OnDisplayChange = [this](TObject*) { Record("OnDisplayChange"); };
-    engine_.OnResult = [this](TObject*) { Record("OnResult"); };
-    engine_.OnError = [this](TObject*) { Record("OnError"); };
-    engine_.OnAccept = [this](TObject*) { Record("OnAccept"); };
-    engine_.OnCancel = [this](TObject*) { Record("OnCancel"); };
+    engine_->OnDisplayChange = [this](TObject*) { Record("OnDisplayChange"); };
+    engine_->OnResult = [this](TObject*) { Record("OnResult"); };
+    engine_->OnError = [this](TObject*) { Record("OnError"); };
+    engine_->OnAccept = [this](TObject*) { Record("OnAccept"); };
+    engine_->OnCancel = [this](TObject*) { Record("OnCancel"); };
     if (options.preset)
       Preset(options);
   }
@@ -76,50 +79,50 @@ private:
   // The dialog's preset: memory, precision of at least 2, the error signal,
   // then a non-zero value as a fresh result.
   void Preset(const TraceOptions& options) {
-    engine_.Memory = options.memory;
-    engine_.UpdateMemoryIndicator();
-    engine_.Precision = static_cast<uint8_t>(std::max(options.precision, 2));
-    engine_.BeepOnError = true;
+    engine_->Memory = options.memory;
+    engine_->UpdateMemoryIndicator();
+    engine_->Precision = static_cast<uint8_t>(std::max(options.precision, 2));
+    engine_->BeepOnError = true;
     if (options.value != 0) {
-      engine_.SetDisplayValue(options.value);
-      engine_.EntryState = esNewEntry;
-      engine_.PendingOperator = '=';
+      engine_->SetDisplayValue(options.value);
+      engine_->EntryState = esNewEntry;
+      engine_->PendingOperator = '=';
     }
   }
 
   void Deliver(const KeyToken& token) {
     if (token.click != bkNone) {
       TCalcButton button(nullptr, token.click);
-      engine_.ButtonClicked(&button);
+      engine_->ButtonClicked(&button);
       return;
     }
     char key = token.key;
-    engine_.HandleKeyPress(&engine_, key);
+    engine_->HandleKeyPress(engine_.get(), key);
   }
 
   void Record(const std::string& event) { events_.push_back(event); }
 
   void WriteStep(const std::string& written, std::ostream& out) {
     out << written << '\t' << (delivered_.empty() ? "-" : delivered_) << '\t'
-        << VisibleText(engine_.DisplayText()) << '\t' << StateName(engine_.EntryState) << '\t';
+        << VisibleText(engine_->DisplayText()) << '\t' << StateName(engine_->EntryState) << '\t';
     for (size_t i = 0; i < events_.size(); ++i)
       out << (i ? " " : "") << events_[i];
     out << '\n';
   }
 
   void WriteRegisters(std::ostream& out) {
-    out << "Operand\t" << FormatDisplayNumber(engine_.Operand, 15) << '\n'
-        << "PendingOperator\t" << Visible(engine_.PendingOperator) << '\n'
-        << "Memory\t" << FormatDisplayNumber(engine_.Memory, 15) << '\n';
+    out << "Operand\t" << FormatDisplayNumber(engine_->Operand, 15) << '\n'
+        << "PendingOperator\t" << Visible(engine_->PendingOperator) << '\n'
+        << "Memory\t" << FormatDisplayNumber(engine_->Memory, 15) << '\n';
   }
 
   void WriteFinal(std::ostream& out) {
-    out << VisibleText(engine_.DisplayText()) << '\t' << StateName(engine_.EntryState) << '\t'
-        << FormatDisplayNumber(engine_.Operand, 15) << '\t' << Visible(engine_.PendingOperator)
-        << '\t' << FormatDisplayNumber(engine_.Memory, 15) << '\n';
+    out << VisibleText(engine_->DisplayText()) << '\t' << StateName(engine_->EntryState) << '\t'
+        << FormatDisplayNumber(engine_->Operand, 15) << '\t' << Visible(engine_->PendingOperator)
+        << '\t' << FormatDisplayNumber(engine_->Memory, 15) << '\n';
   }
 
-  TCalculatorPanel engine_{nullptr};
+  std::unique_ptr<TCalculatorPanel> engine_;
   std::vector<std::string> events_;
   std::string delivered_; // the key OnCalcKey received; empty for buttons that bypass it
 };

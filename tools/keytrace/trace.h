@@ -4,6 +4,9 @@
 
 #include "key_script.h"
 
+#include "calculator/calc_layout.h"
+
+#include <optional>
 #include <ostream>
 #include <vector>
 
@@ -14,6 +17,8 @@ struct TraceOptions {
   double value = 0;
   double memory = 0;
   bool final = false;
+  // The keypad's buttons; none: every key reaches ProcessKey unchanged.
+  std::optional<TCalculatorLayout> layout;
 };
 
 void RunKeyString(const std::vector<KeyToken>& tokens, const TraceOptions& options,

@@ -1,0 +1,35 @@
+// TCalculatorForm: the calculator window, built in code for one showing: a
+// read-out over the keypad. Typed keys reach the keypad through the window,
+// and the keypad's key and display events are relayed to the owning dialog.
+#pragma once
+
+#include "calculator/calc_layout.h"
+#include "calculator/calculator_panel.h"
+#include "platform/classlib/form.h"
+#include "platform/classlib/label.h"
+#include "platform/classlib/panel.h"
+
+class TCalculatorForm : public TForm {
+public:
+  // An empty window with the normal keypad.
+  explicit TCalculatorForm(TComponent* AOwner);
+  // The same window around the keypad of the given layout.
+  TCalculatorForm(TComponent* AOwner, TCalculatorLayout layout);
+
+  virtual void BuildLayout(TCalculatorLayout layout);
+
+  void RouteKeyPress(TObject* Sender, char& Key);
+  void HandleAccept(TObject* Sender);
+  void HandleCancel(TObject* Sender);
+  void ForwardCalcKey(TObject* Sender, char& Key);
+  void ForwardDisplayChange(TObject* Sender);
+
+  TPanel* FramePanel = nullptr;
+  TCalculatorPanel* Keypad = nullptr;
+  TPanel* ReadoutPanel = nullptr;
+  TLabel* ReadoutLabel = nullptr;
+};
+
+// The window for the calculator dialog, with its help context; on a screen
+// that is not 96 pixels per inch it is re-centred on the screen.
+TCalculatorForm* NewCalculatorForm(TComponent* AOwner, THelpContext helpContext);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,44 @@ TEST(Keytrace, FinalBatchModeAgreesWithTheEngineTable) {
   const Outcome run = Keytrace("--final", input);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out, expected);
+}
+
+// Through the normal keypad's buttons, keys arrive as the buttons send them:
+// Enter as "=", Escape as "C", "q" as "Q", "," as the decimal button.
+TEST(Keytrace, NormalLayoutAgreesWithTheEngineTableTypedOnTheKeyboard) {
+  const FinalCase typed[] = {
+      {"12+3\\r", "15\tesNewEntry\t15\t=\t0"},
+      {"7+\\e", "0\tesNewEntry\t7\t=\t0"},
+      {"9q", "3\tesNewEntry\t0\t^@\t0"},
+      {"4r", "0.25\tesNewEntry\t0\t^@\t0"},
+      {"1,5*2=", "3\tesNewEntry\t3\t=\t0"},
+      {"16+9q\\r", "3\tesNewEntry\t3\t=\t0"},
+      {"10/0\\r7", "Error\tesError\t0\t=\t0"},
+      {"10/0=\\e", "0\tesNewEntry\t0\t=\t0"},
+      {"12.5[MS][MR]3", "12.53\tesEntering\t0\t^@\t12.5"},
+  };
+  // Where a button stands for the key, the engine sees the button's key.
+  const std::map<std::string, std::string> throughButtons = {
+      {"9q", "3\tesNewEntry\t0\t^@\t0"},
+      {"2+3\\r", "5\tesNewEntry\t5\t=\t0"},
+  };
+  std::string input, expected;
+  for (const FinalCase& c : kFinalCases) {
+    input += std::string(c.keys) + "\n";
+    const auto changed = throughButtons.find(c.keys);
+    expected += (changed != throughButtons.end() ? changed->second : c.line) + "\n";
+  }
+  for (const FinalCase& c : typed) {
+    input += std::string(c.keys) + "\n";
+    expected += std::string(c.line) + "\n";
+  }
+  const Outcome run = Keytrace("--layout normal --final", input);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, expected);
+
+  const Outcome simple = Keytrace("--layout simple --final", "9q\n9Q\n4,5\r\n");
+  EXPECT_EQ(simple.out, "9\tesEntering\t0\t^@\t0\n3\tesNewEntry\t0\t^@\t0\n"
+                        "4.5\tesNewEntry\t4.5\t=\t0\n");
 }
 
 TEST(Keytrace, OptionsSeedTheEngineAsTheDialogDoes) {

@@ -113,7 +113,8 @@ std::string TControl::Caption() const {
 }
 
 void TControl::SetCaption(const std::string& caption) {
-  widget_->copy_label(caption.c_str());
+  // No label at all, rather than an empty one, so a picture alone sits centred.
+  widget_->copy_label(caption.empty() ? nullptr : caption.c_str());
   widget_->redraw_label();
   CaptionChanged();
 }

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-// Length of the well-formed UTF-8 sequence starting at `at`, or 0.
-size_t SequenceLength(std::string_view s, size_t at) {
+size_t Utf8SequenceLength(std::string_view s, size_t at) {
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
   const uint8_t lead = byte(at);
   size_t length;
@@ -25,6 +22,8 @@ size_t SequenceLength(std::string_view s, size_t at) {
       return 0;
   return length;
 }
+
+namespace {
 
 void AppendCodePoint(std::string& out, char32_t c) {
   out += static_cast<char>(0xE0 | (c >> 12));
@@ -146,7 +145,7 @@ TViewChange TMemoText::Replace(size_t from, size_t to, std::string_view bytes) {
       AppendCodePoint(shown, c == 0x7F ? 0x2421 : 0x2400 + c);
       unit(i, 1, displayFrom);
       ++i;
-    } else if (const size_t length = SequenceLength(region, i)) {
+    } else if (const size_t length = Utf8SequenceLength(region, i)) {
       shown.append(region, i, length);
       i += length;
     } else {

@@ -66,3 +66,6 @@ private:
   size_t dirtyFrom_ = SIZE_MAX;
   size_t dirtyTo_ = 0;
 };
+
+// Length of the well-formed multi-byte UTF-8 sequence starting at `at`, or 0.
+size_t Utf8SequenceLength(std::string_view s, size_t at);

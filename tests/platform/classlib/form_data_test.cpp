@@ -1,4 +1,5 @@
 #include "platform/classlib/application.h"
+#include "platform/classlib/button.h"
 #include "platform/classlib/form.h"
 #include "platform/classlib/form_data.h"
 #include "platform/classlib/image.h"
@@ -6,6 +7,7 @@
 #include "platform/classlib/memo.h"
 #include "platform/classlib/panel.h"
 #include "platform/classlib/resources.h"
+#include "platform/classlib/test_kit.h"
 
 #include <gtest/gtest.h>
 
@@ -201,6 +203,31 @@ TEST(FormText, DamagedDataIsReportedNotTrusted) {
   EXPECT_THROW(
       ReadComponentTree(ParseFormText("object F: TForm\n  OnCreate = Missing\nend\n"), form, {}),
       EReadError);
+}
+
+} // namespace
+
+void RegisterSampleForm();
+
+namespace {
+
+class TSampleForm : public TForm {
+public:
+  using TForm::TForm;
+};
+
+TEST(FormCompiler, FormTextCompiledAtBuildTimeCreatesItsForm) {
+  RegisterSampleForm();
+  RegisterComponentClass<TSampleForm>("TSampleForm", "TForm");
+  TSampleForm form(nullptr);
+  form.AfterConstruction();
+  EXPECT_EQ(form.Caption(), "Sample");
+  EXPECT_EQ(form.BorderStyle(), bsDialog);
+  auto* ok = dynamic_cast<TButton*>(form.FindComponent("OkButton"));
+  ASSERT_NE(ok, nullptr);
+  EXPECT_EQ(ok->ModalResult(), mrOk);
+  PushModalScript([&](TCustomForm&) { ClickControl(*ok); });
+  EXPECT_EQ(form.ShowModal(), mrOk);
 }
 
 } // namespace

@@ -6,14 +6,18 @@
 #include "platform/classlib/resources.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 
 #include <cstdlib>
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
 void TApplication::Initialize() {
-  if (FindResource("MAINICON", "ICO"))
+  // Windows without an icon of their own show the application's.
+  if (FindResource("MAINICON", "ICO")) {
     icon_.LoadFromResourceName("MAINICON", "ICO");
+    Fl_Window::default_icon(icon_.Image());
+  }
 }
 
 void TApplication::Run() {

@@ -41,3 +41,16 @@ void TComponent::RemoveComponent(TComponent* component) {
   std::erase(components_, component);
   component->owner_ = nullptr;
 }
+
+std::string TComponent::HandlerName(const std::string& event) const {
+  for (const auto& [e, handler] : handlerNames_)
+    if (e == event)
+      return handler;
+  return "";
+}
+
+void TComponent::SetHandlerName(const std::string& event, const std::string& handler) {
+  std::erase_if(handlerNames_, [&event](const auto& entry) { return entry.first == event; });
+  if (!handler.empty())
+    handlerNames_.emplace_back(event, handler);
+}

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TComponent : public TObject {
@@ -24,6 +25,11 @@ public:
   int32_t Tag() const { return tag_; }
   void SetTag(int32_t tag) { tag_ = tag; }
 
+  // The name of the handler bound to an event by form data, so that writing
+  // the component out gives the same binding; empty when none was bound by name.
+  std::string HandlerName(const std::string& event) const;
+  void SetHandlerName(const std::string& event, const std::string& handler);
+
 private:
   void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);
@@ -32,4 +38,5 @@ private:
   std::vector<TComponent*> components_;
   std::string name_;
   int32_t tag_ = 0;
+  std::vector<std::pair<std::string, std::string>> handlerNames_;
 };

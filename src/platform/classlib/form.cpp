@@ -4,6 +4,7 @@
 #include "platform/classlib/button.h"
 #include "platform/classlib/event_dispatch.h"
 #include "platform/classlib/fltk_bridge.h"
+#include "platform/classlib/form_data.h"
 #include "platform/classlib/main_menu.h"
 #include "platform/classlib/modal_script.h"
 #include "platform/classlib/screen.h"
@@ -41,6 +42,7 @@ TCustomForm::TCustomForm(TComponent* AOwner)
   Window().callback(WindowCallback);
   SetColor(clBtnFace);
   SetBounds(0, 0, 320, 240);
+  icon_.OnChange = [this] { Window().icon(icon_.Image()); };
 }
 
 TCustomForm::~TCustomForm() {
@@ -57,8 +59,15 @@ TCustomForm::~TCustomForm() {
 }
 
 void TCustomForm::AfterConstruction() {
+  if (const TClassInfo* info = ClassOf(*this)) {
+    TFormBindings bindings;
+    DeclareBindings(bindings);
+    ReadComponentRes(info->Name, *this, bindings);
+  }
   Fire(OnCreate, this);
 }
+
+void TCustomForm::DeclareBindings(TFormBindings&) {}
 
 void TCustomForm::SetBorderStyle(TBorderStyle style) {
   borderStyle_ = style;

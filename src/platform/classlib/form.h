@@ -5,6 +5,7 @@
 
 #include "platform/classlib/control.h"
 #include "platform/classlib/events.h"
+#include "platform/classlib/picture.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,6 +14,7 @@ class Fl_Window;
 class TMainMenu;
 class TButton;
 class TFormWindow;
+class TFormBindings;
 
 enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 enum TBorderIcon : uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
@@ -36,9 +38,11 @@ public:
   explicit TCustomForm(TComponent* AOwner);
   ~TCustomForm() override;
 
-  // Runs once the form is fully built: applies the form's registered form
-  // data, if any, then OnCreate.
+  // Runs once the form is fully built: when the form's class is registered
+  // and a "FORMDATA" resource bears its name, applies that form data (with
+  // the handlers and fields of DeclareBindings), then runs OnCreate.
   virtual void AfterConstruction();
+  virtual void DeclareBindings(TFormBindings& bindings);
 
   TBorderStyle BorderStyle() const { return borderStyle_; }
   void SetBorderStyle(TBorderStyle style);
@@ -59,6 +63,11 @@ public:
   void SetClientWidth(int width);
   void SetClientHeight(int height);
   void SetBounds(int left, int top, int width, int height) override;
+
+  // The title bar's icon.
+  TPicture& Icon() { return icon_; }
+  std::string IconSource() const { return icon_.SourceName(); }
+  void SetIconSource(const std::string& source) { icon_.SetSourceName(source); }
 
   TMainMenu* Menu() const { return menu_; }
   void SetMenu(TMainMenu* menu);
@@ -97,6 +106,7 @@ private:
   TButton* CancelButton() const;
 
   Fl_Group* client_;
+  TPicture icon_;
   TMainMenu* menu_ = nullptr;
   TBorderStyle borderStyle_ = bsSizeable;
   TBorderIcons borderIcons_ = biSystemMenu | biMinimize | biMaximize;

@@ -12,6 +12,8 @@ public:
   explicit TImage(TComponent* AOwner);
 
   TPicture& Picture() { return picture_; }
+  std::string PictureSource() const { return picture_.SourceName(); }
+  void SetPictureSource(const std::string& source) { picture_.SetSourceName(source); }
   bool Stretch() const { return stretch_; }
   void SetStretch(bool stretch);
   bool Proportional() const { return proportional_; }

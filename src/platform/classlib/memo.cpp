@@ -6,6 +6,7 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Editor.H>
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -19,6 +20,8 @@ public:
     auto* memo = dynamic_cast<TMemo*>(TControl::FromWidget(this));
     if (memo && !Accepts(*memo, event))
       return 0;
+    if (memo)
+      memo->FlushPending();
     const int used = Fl_Text_Editor::handle(event);
     if (memo)
       memo->ViewEditDone();
@@ -65,6 +68,7 @@ TMemo::TMemo(TComponent* AOwner)
 }
 
 TMemo::~TMemo() {
+  Fl::remove_timeout(FlushPendingSoon, this);
   static_cast<TMemoEditor&>(Widget()).buffer(nullptr);
   buffer_->remove_modify_callback(BufferModified, this);
 }
@@ -79,11 +83,11 @@ void TMemo::SetText(const std::string& text) {
 void TMemo::Append(const std::string& bytes) {
   if (bytes.empty())
     return;
-  Show(text_.Append(bytes));
   // The newest text comes into view, as with a memo that is typed into.
-  auto& editor = static_cast<TMemoEditor&>(Widget());
-  editor.insert_position(buffer_->length());
-  editor.show_insert_position();
+  scrollToEnd_ = true;
+  Show(text_.Append(bytes));
+  if (pending_.empty())
+    FlushPending();
   Changed();
 }
 
@@ -93,11 +97,13 @@ void TMemo::ReplaceBytes(size_t from, size_t to, const std::string& bytes) {
 }
 
 size_t TMemo::SelStart() const {
+  FlushPending();
   return text_.ByteOffset(
       static_cast<size_t>(static_cast<const TMemoEditor&>(Widget()).insert_position()));
 }
 
 void TMemo::SetSelStart(size_t byteOffset) {
+  FlushPending();
   auto& editor = static_cast<TMemoEditor&>(Widget());
   buffer_->unselect();
   editor.insert_position(static_cast<int>(text_.DisplayOffset(byteOffset)));
@@ -105,8 +111,26 @@ void TMemo::SetSelStart(size_t byteOffset) {
 
 void TMemo::SetWordWrap(bool wordWrap) {
   wordWrap_ = wordWrap;
-  static_cast<TMemoEditor&>(Widget()).wrap_mode(
-      wordWrap ? Fl_Text_Display::WRAP_AT_BOUNDS : Fl_Text_Display::WRAP_NONE, 0);
+  ApplyWrap();
+}
+
+// Wrapping at a pixel margin rather than at the widget's bounds: FLTK counts
+// every line of the text again after each change when it wraps at the bounds.
+void TMemo::ApplyWrap() {
+  auto& editor = static_cast<TMemoEditor&>(Widget());
+  constexpr int textMargins = 6;
+  const int margin = Width() - Fl::box_dw(editor.box()) - editor.scrollbar_width() - textMargins;
+  if (wordWrap_)
+    editor.wrap_mode(Fl_Text_Display::WRAP_AT_PIXEL, std::max(1, margin));
+  else
+    editor.wrap_mode(Fl_Text_Display::WRAP_NONE, 0);
+}
+
+void TMemo::SetBounds(int left, int top, int width, int height) {
+  const bool widthChanged = width != Width();
+  TControl::SetBounds(left, top, width, height);
+  if (widthChanged)
+    ApplyWrap();
 }
 
 void TMemo::SetScrollBars(TScrollStyle style) {
@@ -117,10 +141,12 @@ void TMemo::SetScrollBars(TScrollStyle style) {
   const bool vertical = style != ssHorizontal && style != ssAutoHorizontal;
   const bool horizontal = style != ssVertical && style != ssAutoVertical;
   editor.scrollbar_align((vertical ? FL_ALIGN_RIGHT : 0) | (horizontal ? FL_ALIGN_BOTTOM : 0));
+  ApplyWrap();
   editor.redraw();
 }
 
 std::string TMemo::ShownText() const {
+  FlushPending();
   char* text = buffer_->text();
   std::string shown(text);
   std::free(text);
@@ -135,17 +161,29 @@ void TMemo::FontChanged() {
   editor.textcolor(ToFlColor(Font().Color()));
 }
 
-// Only the part of the change that differs from what is shown goes to FLTK,
-// so appending re-lays out the new lines alone.
+// FLTK lays out the visible lines again after every change of its buffer, so
+// text added at the end waits in `pending_` until the event loop runs (or the
+// view is used), and a run of appends costs one layout. Only the part of a
+// change that differs from what is shown goes to FLTK.
 void TMemo::Show(const TViewChange& change) {
-  size_t from = change.From, to = change.To;
-  std::string_view text = change.Text;
-  char* oldText = buffer_->text_range(static_cast<int>(from), static_cast<int>(to));
-  const std::string_view old(oldText);
+  const size_t shownLength = static_cast<size_t>(buffer_->length());
+  std::string old;
+  if (change.From < shownLength) {
+    char* text = buffer_->text_range(static_cast<int>(change.From),
+                                     static_cast<int>(std::min(change.To, shownLength)));
+    old = text;
+    std::free(text);
+  }
+  if (change.To > shownLength) {
+    const size_t from = std::max(change.From, shownLength) - shownLength;
+    old.append(pending_, from, change.To - shownLength - from);
+  }
+  const std::string_view text = change.Text;
   size_t prefix = 0;
   while (prefix < old.size() && prefix < text.size() && old[prefix] == text[prefix])
     ++prefix;
-  while (prefix > 0 && (static_cast<unsigned char>(text[prefix]) & 0xC0) == 0x80)
+  while (prefix > 0 && prefix < text.size() &&
+         (static_cast<unsigned char>(text[prefix]) & 0xC0) == 0x80)
     --prefix;
   size_t suffix = 0;
   while (suffix < old.size() - prefix && suffix < text.size() - prefix &&
@@ -153,10 +191,18 @@ void TMemo::Show(const TViewChange& change) {
     ++suffix;
   while (suffix > 0 && (static_cast<unsigned char>(text[text.size() - suffix]) & 0xC0) == 0x80)
     --suffix;
-  std::free(oldText);
-  from += prefix;
-  to -= suffix;
+  const size_t from = change.From + prefix;
+  const size_t to = change.To - suffix;
   const std::string inserted(text.substr(prefix, text.size() - prefix - suffix));
+  if (from >= shownLength) {
+    pending_.replace(from - shownLength, to - from, inserted);
+    if (!pending_.empty() && !flushScheduled_) {
+      flushScheduled_ = true;
+      Fl::add_timeout(0.0, FlushPendingSoon, this);
+    }
+    return;
+  }
+  FlushPending();
   showing_ = true;
   if (to > from && !inserted.empty())
     buffer_->replace(static_cast<int>(from), static_cast<int>(to), inserted.c_str());
@@ -165,6 +211,29 @@ void TMemo::Show(const TViewChange& change) {
   else if (!inserted.empty())
     buffer_->insert(static_cast<int>(from), inserted.c_str());
   showing_ = false;
+}
+
+void TMemo::FlushPendingSoon(void* memo) {
+  static_cast<TMemo*>(memo)->FlushPending();
+}
+
+void TMemo::FlushPending() const {
+  if (flushScheduled_) {
+    flushScheduled_ = false;
+    Fl::remove_timeout(FlushPendingSoon, const_cast<TMemo*>(this));
+  }
+  if (!pending_.empty()) {
+    showing_ = true;
+    buffer_->append(pending_.c_str());
+    showing_ = false;
+    pending_.clear();
+  }
+  if (scrollToEnd_) {
+    scrollToEnd_ = false;
+    auto& editor = static_cast<TMemoEditor&>(Widget());
+    editor.insert_position(buffer_->length());
+    editor.show_insert_position();
+  }
 }
 
 void TMemo::ViewEdited(int at, int inserted, int removed) {
@@ -209,7 +278,7 @@ std::vector<size_t> TMemoLines::LineStarts() const {
 }
 
 int TMemoLines::Count() const {
-  return static_cast<int>(LineStarts().size()) - 1;
+  return static_cast<int>(memo_.LineCount());
 }
 
 std::string TMemoLines::Strings(int index) const {

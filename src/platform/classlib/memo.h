@@ -53,6 +53,7 @@ public:
 
   TStrings& Lines() { return lines_; }
   const std::string& Text() const { return text_.Bytes(); }
+  size_t LineCount() const { return text_.LineCount(); }
   void SetText(const std::string& text);
   // Adds bytes at the end of the text.
   void Append(const std::string& bytes);
@@ -76,9 +77,12 @@ public:
   std::string ShownText() const;
   Fl_Text_Buffer& Buffer() const { return *buffer_; }
 
+  void SetBounds(int left, int top, int width, int height) override;
+
   TNotifyEvent OnChange;
 
   // For the memo's widget.
+  void FlushPending() const;
   void ViewEdited(int at, int inserted, int removed);
   void ViewEditDone();
 
@@ -87,6 +91,8 @@ protected:
 
 private:
   void Show(const TViewChange& change);
+  void ApplyWrap();
+  static void FlushPendingSoon(void* memo);
   void Changed();
 
   TMemoText text_;
@@ -96,6 +102,9 @@ private:
   bool wordWrap_ = true;
   bool wantReturns_ = true;
   TScrollStyle scrollBars_ = ssNone;
-  bool showing_ = false;
+  mutable std::string pending_; // shown text not yet in the buffer
+  mutable bool scrollToEnd_ = false;
+  mutable bool flushScheduled_ = false;
+  mutable bool showing_ = false;
   bool edited_ = false;
 };

@@ -2,10 +2,7 @@
 
 #include <algorithm>
 
-namespace {
-
-// Length of the well-formed UTF-8 sequence starting at `at`, or 0.
-size_t SequenceLength(std::string_view s, size_t at) {
+size_t Utf8SequenceLength(std::string_view s, size_t at) {
   const auto byte = [&](size_t i) { return static_cast<uint8_t>(s[i]); };
   const uint8_t lead = byte(at);
   size_t length;
@@ -26,13 +23,29 @@ size_t SequenceLength(std::string_view s, size_t at) {
   return length;
 }
 
+namespace {
+
 void AppendCodePoint(std::string& out, char32_t c) {
   out += static_cast<char>(0xE0 | (c >> 12));
   out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
   out += static_cast<char>(0x80 | (c & 0x3F));
 }
 
+// Line ends in a run of whole lines (a CR LF counts once).
+size_t CountLineEnds(std::string_view s) {
+  size_t count = 0;
+  for (size_t i = 0; i < s.size(); ++i)
+    if (s[i] == '\n' || (s[i] == '\r' && (i + 1 == s.size() || s[i + 1] != '\n')))
+      ++count;
+  return count;
+}
+
 } // namespace
+
+size_t TMemoText::LineCount() const {
+  const bool open = !bytes_.empty() && bytes_.back() != '\n' && bytes_.back() != '\r';
+  return lineEnds_ + (open ? 1 : 0);
+}
 
 size_t TMemoText::LineStart(size_t at) const {
   size_t p = at;
@@ -132,7 +145,7 @@ TViewChange TMemoText::Replace(size_t from, size_t to, std::string_view bytes) {
       AppendCodePoint(shown, c == 0x7F ? 0x2421 : 0x2400 + c);
       unit(i, 1, displayFrom);
       ++i;
-    } else if (const size_t length = SequenceLength(region, i)) {
+    } else if (const size_t length = Utf8SequenceLength(region, i)) {
       shown.append(region, i, length);
       i += length;
     } else {
@@ -145,6 +158,8 @@ TViewChange TMemoText::Replace(size_t from, size_t to, std::string_view bytes) {
               static_cast<std::ptrdiff_t>(region.size()) - static_cast<std::ptrdiff_t>(end - start),
               static_cast<std::ptrdiff_t>(shown.size()) -
                   static_cast<std::ptrdiff_t>(displayEnd - displayStart));
+  lineEnds_ += CountLineEnds(region);
+  lineEnds_ -= CountLineEnds(std::string_view(bytes_).substr(start, end - start));
   bytes_.replace(start, end - start, region);
   return change;
 }
@@ -165,7 +180,12 @@ void TMemoText::TakeViewEdit(size_t at, size_t removed, std::string_view inserte
   SpliceUnits(from, to, std::move(units),
               static_cast<std::ptrdiff_t>(bytes.size()) - static_cast<std::ptrdiff_t>(to - from),
               static_cast<std::ptrdiff_t>(inserted.size()) - static_cast<std::ptrdiff_t>(removed));
+  // The edit may split or join a CR LF at its edges, so the lines around it are counted again.
+  const size_t lineFrom = LineStart(from > 0 ? from - 1 : 0), lineTo = LineEnd(to);
+  lineEnds_ -= CountLineEnds(std::string_view(bytes_).substr(lineFrom, lineTo - lineFrom));
   bytes_.replace(from, to - from, bytes);
+  const size_t newTo = lineTo + bytes.size() - (to - from);
+  lineEnds_ += CountLineEnds(std::string_view(bytes_).substr(lineFrom, newTo - lineFrom));
   // The marked range moves with the edit.
   if (NeedsNormalizing() && dirtyFrom_ >= to)
     dirtyFrom_ += bytes.size() - (to - from);

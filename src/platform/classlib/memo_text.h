@@ -23,6 +23,8 @@ class TMemoText {
 public:
   const std::string& Bytes() const { return bytes_; }
   size_t DisplayLength() const { return displayLength_; }
+  // Lines as TStrings counts them: a final line end adds none.
+  size_t LineCount() const;
 
   // Replaces the bytes [from, to) with `bytes`; the shown text changes as returned.
   TViewChange Replace(size_t from, size_t to, std::string_view bytes);
@@ -59,7 +61,11 @@ private:
 
   std::string bytes_;
   size_t displayLength_ = 0;
+  size_t lineEnds_ = 0;     // CR LF, lone CR and lone LF
   std::vector<Unit> units_; // sorted, non-overlapping
   size_t dirtyFrom_ = SIZE_MAX;
   size_t dirtyTo_ = 0;
 };
+
+// Length of the well-formed multi-byte UTF-8 sequence starting at `at`, or 0.
+size_t Utf8SequenceLength(std::string_view s, size_t at);

@@ -16,6 +16,17 @@ void TPicture::LoadFromResourceName(const std::string& name, const std::string& 
   if (!bytes)
     throw EResNotFound("Resource " + name + " not found");
   LoadFromBytes(*bytes, type);
+  sourceName_ = type + "/" + name;
+}
+
+void TPicture::SetSourceName(const std::string& source) {
+  const size_t slash = source.find('/');
+  if (source.empty())
+    Clear();
+  else if (slash == std::string::npos)
+    throw EInvalidGraphic("Picture source " + source + " is not TYPE/name");
+  else
+    LoadFromResourceName(source.substr(slash + 1), source.substr(0, slash));
 }
 
 void TPicture::LoadFromBytes(std::span<const uint8_t> bytes, const std::string& type) {
@@ -34,6 +45,7 @@ void TPicture::LoadFromBytes(std::span<const uint8_t> bytes, const std::string& 
 
 void TPicture::Assign(const TPicture& other) {
   SetPixels(other.pixels_);
+  sourceName_ = other.sourceName_;
 }
 
 void TPicture::Clear() {
@@ -47,6 +59,7 @@ uint32_t TPicture::Pixel(int x, int y) const {
 
 void TPicture::SetPixels(TPixels pixels) {
   image_.reset();
+  sourceName_.clear();
   pixels_ = std::move(pixels);
   if (pixels_.Width > 0)
     image_ = std::make_unique<Fl_RGB_Image>(pixels_.Rgba.data(), pixels_.Width, pixels_.Height, 4);

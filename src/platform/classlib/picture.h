@@ -24,6 +24,11 @@ public:
   void Assign(const TPicture& other);
   void Clear();
 
+  // "TYPE/name" of the resource the picture was loaded from, for form data;
+  // empty otherwise. SetSourceName loads that resource (empty: clears).
+  const std::string& SourceName() const { return sourceName_; }
+  void SetSourceName(const std::string& source);
+
   bool Empty() const { return pixels_.Width == 0; }
   int Width() const { return pixels_.Width; }
   int Height() const { return pixels_.Height; }
@@ -39,6 +44,7 @@ private:
   void SetPixels(TPixels pixels);
 
   TPixels pixels_;
+  std::string sourceName_;
   std::unique_ptr<Fl_RGB_Image> image_;
 };
 

@@ -108,6 +108,7 @@ TEST_F(TypedMemo, EnterTypesCrLfAndOtherBytesStay) {
   TypeChar(form, 'b');
   EXPECT_EQ(memo->Text(), "1\0002\na\r\nb"s);
   EXPECT_EQ(changes, 3);
+  EXPECT_EQ(memo->Lines().Count(), 3);
   memo->SetSelStart(1);
   PressKey(form, FL_Delete, "");
   EXPECT_EQ(memo->Text(), "12\na\r\nb");
@@ -122,6 +123,7 @@ TEST_F(TypedMemo, DeletingBetweenCrAndLfJoinsThemIntoOneLineEnd) {
   PressKey(form, FL_BackSpace, "\b");
   EXPECT_EQ(memo->Text(), "a\r\nb");
   EXPECT_EQ(memo->ShownText(), "a\nb");
+  EXPECT_EQ(memo->Lines().Count(), 2);
   TypeChar(form, 'q');
   EXPECT_EQ(memo->Text(), "a\r\nqb");
 }

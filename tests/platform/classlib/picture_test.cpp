@@ -1,0 +1,210 @@
+#include "platform/classlib/application.h"
+#include "platform/classlib/form.h"
+#include "platform/classlib/image.h"
+#include "platform/classlib/picture.h"
+#include "platform/classlib/resources.h"
+#include "platform/classlib/test_kit.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+  out.push_back(v & 0xFF);
+  out.push_back((v >> 8) & 0xFF);
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+  Put16(out, v & 0xFFFF);
+  Put16(out, v >> 16);
+}
+
+// Info header, colour table and bottom-up rows of a device-independent bitmap
+// whose pixel (x, y) is colour(x, y) as 0x00RRGGBB; 8-bit bitmaps index a
+// table of the two colours red and blue.
+std::vector<uint8_t> Dib(int w, int h, int bits, uint32_t (*colour)(int, int), int heightFactor) {
+  std::vector<uint8_t> out;
+  Put32(out, 40);
+  Put32(out, w);
+  Put32(out, h * heightFactor);
+  Put16(out, 1);
+  Put16(out, bits);
+  for (int i = 0; i < 6; ++i)
+    Put32(out, i == 4 && bits == 8 ? 2 : 0);
+  if (bits == 8) {
+    Put32(out, 0xFF0000);
+    Put32(out, 0x0000FF);
+  }
+  for (int y = h - 1; y >= 0; --y) {
+    size_t row = 0;
+    for (int x = 0; x < w; ++x) {
+      const uint32_t c = colour(x, y);
+      if (bits == 8) {
+        out.push_back(c == 0xFF0000 ? 0 : 1);
+        row += 1;
+      } else {
+        out.push_back(c & 0xFF), out.push_back((c >> 8) & 0xFF), out.push_back(c >> 16);
+        row += 3;
+      }
+    }
+    for (; row % 4; ++row)
+      out.push_back(0);
+  }
+  return out;
+}
+
+std::vector<uint8_t> Bmp(int w, int h, int bits, uint32_t (*colour)(int, int)) {
+  const std::vector<uint8_t> dib = Dib(w, h, bits, colour, 1);
+  std::vector<uint8_t> out{'B', 'M'};
+  Put32(out, 14 + dib.size());
+  Put32(out, 0);
+  Put32(out, 14 + 40 + (bits == 8 ? 8 : 0));
+  out.insert(out.end(), dib.begin(), dib.end());
+  return out;
+}
+
+// An icon with one 24-bit image whose mask hides the left column.
+std::vector<uint8_t> Ico(int w, int h, uint32_t (*colour)(int, int)) {
+  std::vector<uint8_t> image = Dib(w, h, 24, colour, 2);
+  const int maskRow = (w + 31) / 32 * 4;
+  for (int y = 0; y < h; ++y)
+    for (int i = 0; i < maskRow; ++i)
+      image.push_back(i == 0 ? 0x80 : 0);
+  std::vector<uint8_t> out;
+  Put16(out, 0), Put16(out, 1), Put16(out, 1);
+  out.push_back(w), out.push_back(h), out.push_back(0), out.push_back(0);
+  Put16(out, 1), Put16(out, 24);
+  Put32(out, image.size());
+  Put32(out, 22);
+  out.insert(out.end(), image.begin(), image.end());
+  return out;
+}
+
+uint32_t RedTopBlueBottom(int, int y) {
+  return y == 0 ? 0xFF0000 : 0x0000FF;
+}
+
+uint32_t GreenLeftWhiteRight(int x, int) {
+  return x == 0 ? 0x00FF00 : 0xFFFFFF;
+}
+
+uint32_t AllRed(int, int) {
+  return 0xFF0000;
+}
+
+uint32_t AllBlue(int, int) {
+  return 0x0000FF;
+}
+
+std::vector<uint8_t> Bytes(const std::string& s) {
+  return {s.begin(), s.end()};
+}
+
+constexpr uint32_t red = 0xFF0000FF, blue = 0xFFFF0000, green = 0xFF00FF00, white = 0xFFFFFFFF;
+
+TEST(Picture, DecodesEachResourceTypeWithItsTransparency) {
+  RegisterResource("p8", "BMP", Bmp(3, 2, 8, RedTopBlueBottom));
+  RegisterResource("p24", "BMP", Bmp(3, 2, 24, RedTopBlueBottom));
+  RegisterResource("icon", "ICO", Ico(3, 2, GreenLeftWhiteRight));
+  RegisterResource("cross", "XPM",
+                   Bytes("/* XPM */\nstatic char *cross[] = {\n"
+                         "\"3 2 2 1\",\n\". c None\",\n\"# c #000000\",\n"
+                         "\".#.\",\n\"#.#\"};\n"));
+  struct Case {
+    const char* name;
+    const char* type;
+    int width, height;
+    std::vector<uint32_t> pixels; // row by row
+  };
+  const Case cases[] = {
+      {"p8", "BMP", 3, 2, {red, red, red, blue, blue, blue}},
+      {"P24", "bmp", 3, 2, {red, red, red, blue, blue, blue}},
+      {"icon", "ICO", 3, 2, {0, white, white, 0, white, white}},
+      {"cross", "XPM", 3, 2, {0, 0xFF000000, 0, 0xFF000000, 0, 0xFF000000}},
+  };
+  for (const Case& c : cases) {
+    TPicture picture;
+    picture.LoadFromResourceName(c.name, c.type);
+    ASSERT_EQ(picture.Width(), c.width) << c.name;
+    ASSERT_EQ(picture.Height(), c.height) << c.name;
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)
+        pixels.push_back(picture.Pixel(x, y) >> 24 == 0 ? 0 : picture.Pixel(x, y));
+    EXPECT_EQ(pixels, c.pixels) << c.name;
+  }
+}
+
+TEST(Picture, MissingOrDamagedResourcesRaiseAndKeepThePicture) {
+  RegisterResource("short", "BMP", Bytes("BM\x10\0\0\0"));
+  RegisterResource("ok", "BMP", Bmp(2, 2, 24, AllRed));
+  TPicture picture;
+  picture.LoadFromResourceName("ok", "BMP");
+  EXPECT_THROW(picture.LoadFromResourceName("nothing", "BMP"), EResNotFound);
+  EXPECT_THROW(picture.LoadFromResourceName("short", "BMP"), EInvalidGraphic);
+  std::vector<uint8_t> truncated = Bmp(2, 2, 24, AllRed);
+  truncated.resize(truncated.size() - 4);
+  EXPECT_THROW(picture.LoadFromBytes(truncated, "BMP"), EInvalidGraphic);
+  EXPECT_THROW(picture.LoadFromBytes(Bytes("\"1 1 1 1\""), "XPM"), EInvalidGraphic);
+  EXPECT_EQ(picture.Width(), 2);
+  EXPECT_EQ(picture.Pixel(1, 1), red);
+}
+
+// An image button as the receipt window makes them: pressed face on mouse
+// down, released face on mouse up, painted at once through ProcessMessages.
+struct ImageButton : testing::Test {
+  ImageButton() {
+    RegisterResource("face", "BMP", Bmp(50, 50, 24, AllRed));
+    RegisterResource("face_d", "BMP", Bmp(50, 50, 8, AllBlue));
+    form.SetBounds(0, 0, 200, 120);
+    image->SetParent(&form);
+    image->SetBounds(20, 30, 50, 50);
+    image->SetStretch(true);
+    image->SetProportional(true);
+    image->Picture().LoadFromResourceName("face", "BMP");
+    image->OnMouseDown = [this](TObject*, TMouseButton, TShiftState, int, int) {
+      log.push_back("down");
+      image->Picture().LoadFromResourceName("face_d", "BMP");
+      Application->ProcessMessages();
+    };
+    image->OnClick = [this](TObject*) { log.push_back("click " + FaceOnScreen()); };
+    image->OnMouseUp = [this](TObject*, TMouseButton, TShiftState, int, int) {
+      log.push_back("up");
+      image->Picture().LoadFromResourceName("face", "BMP");
+      Application->ProcessMessages();
+    };
+    form.Show();
+    WaitUntilShown(form);
+  }
+
+  std::string FaceOnScreen() {
+    const TPixels shot = Snapshot(*image);
+    const uint8_t* centre = &shot.Rgba[(25 * shot.Width + 25) * 4];
+    return centre[0] == 255 && centre[2] == 0 ? "red" : centre[2] == 255 ? "blue" : "other";
+  }
+
+  TForm form{nullptr};
+  TImage* image = new TImage(&form);
+  std::vector<std::string> log;
+};
+
+TEST_F(ImageButton, ReleaseOverTheImageClicksBeforeMouseUp) {
+  MouseDown(*image, 10, 10);
+  MouseUp(*image, 40, 40);
+  EXPECT_EQ(log, (std::vector<std::string>{"down", "click blue", "up"}));
+  EXPECT_EQ(FaceOnScreen(), "red");
+}
+
+TEST_F(ImageButton, SlidingOffBeforeReleasingRunsNoClick) {
+  MouseDown(*image, 10, 10);
+  EXPECT_EQ(FaceOnScreen(), "blue");
+  MouseUp(*image, 60, 10);
+  EXPECT_EQ(log, (std::vector<std::string>{"down", "up"}));
+  EXPECT_EQ(FaceOnScreen(), "red");
+}
+
+} // namespace

@@ -190,11 +190,10 @@ double NearestDouble(std::string text, char separator) {
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   if (stop != end || (error != std::errc() && error != std::errc::result_out_of_range))
     ADD_FAILURE() << "from_chars cannot read \"" << text << "\"";
-  if (error == std::errc::result_out_of_range) {
-    const bool tiny = text.find("E-") != std::string::npos;
-    const double magnitude = tiny ? 0.0 : std::numeric_limits<double>::infinity();
-    value = text[0] == '-' ? -magnitude : magnitude;
-  }
+  // A fifteen-digit text never falls below the least subnormal, only above
+  // the largest double.
+  if (error == std::errc::result_out_of_range)
+    value = text[0] == '-' ? -INFINITY : INFINITY;
   return value;
 }
 
@@ -247,7 +246,8 @@ double TypedDecimal(std::mt19937_64& rng) {
 double NearDecimalTie(std::mt19937_64& rng) {
   const int length = Uniform(rng, 1, 16);
   const std::string digits =
-      rng() % 4 == 0 ? "9" + std::string(length - 1, '9') : "1" + RandomDigits(rng, length - 1);
+      rng() % 4 == 0 ? std::string(length, '9')
+                     : static_cast<char>('1' + rng() % 9) + RandomDigits(rng, length - 1);
   const double tie = FromDecimal(digits + "5e" + std::to_string(Uniform(rng, -24, 20)));
   return Neighbour(tie, Uniform(rng, -2, 2));
 }
@@ -274,22 +274,16 @@ double DrawValue(std::mt19937_64& rng) {
 }
 
 std::vector<double> SpecialValues() {
-  const double kMax = std::numeric_limits<double>::max();
   std::vector<double> values = {0.0,
-                                -0.0,
                                 INFINITY,
-                                -INFINITY,
                                 std::numeric_limits<double>::quiet_NaN(),
-                                -std::numeric_limits<double>::quiet_NaN(),
                                 std::bit_cast<double>(uint64_t{0x7ff0000000000001}),
-                                kMax,
-                                -kMax,
+                                std::numeric_limits<double>::max(),
                                 std::numeric_limits<double>::min(),
                                 std::numeric_limits<double>::denorm_min(),
-                                -std::numeric_limits<double>::denorm_min(),
                                 0.125,
                                 2.5,
-                                -12.5,
+                                12.5,
                                 0.5,
                                 0.1 + 0.2,
                                 1.0 / 3,
@@ -299,9 +293,9 @@ std::vector<double> SpecialValues() {
                                 12.999999999999998,
                                 999999999999999.0,
                                 999999999999999.5,
-                                1e15,
+                                99999999999999.5,
                                 0.00001,
-                                0.000001,
+                                0.000012345678901234,
                                 0.00000015,
                                 9.9999999999999995,
                                 0.99999999999999995};
@@ -381,11 +375,12 @@ int64_t DrawCount() {
   return count ? std::strtoll(count, nullptr, 10) : 5000;
 }
 
-TEST_F(NumberFormatReference, SpecialValuesMatchAtEveryPrecisionAndSeparator) {
+TEST_F(NumberFormatReference, SpecialValuesMatchWithEitherSignAndSeparator) {
   Comparison comparison;
   for (double value : SpecialValues())
-    for (char separator : {'.', ','})
-      comparison.Check(value, separator);
+    for (double signedValue : {value, -value})
+      for (char separator : {'.', ','})
+        comparison.Check(signedValue, separator);
   EXPECT_EQ(comparison.Mismatches(), 0) << comparison.Report();
 }
 

@@ -125,7 +125,7 @@ std::string RoundedAt(const ExactDecimal& a, int lowest) {
     for (int power = a.exponent; power >= lowest; --power)
       kept += static_cast<char>('0' + DigitAt(a, power));
   if (kept.empty())
-    kept = "0";
+    kept.push_back('0');
   if (DigitAt(a, lowest - 1) >= 5)
     Increment(kept);
   return kept;

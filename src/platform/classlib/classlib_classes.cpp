@@ -1,6 +1,7 @@
 // The class library's classes as form data knows them: names, factories and
 // published properties with their stored-tests.
 #include "platform/classlib/button.h"
+#include "platform/classlib/common_dialog.h"
 #include "platform/classlib/edit.h"
 #include "platform/classlib/form.h"
 #include "platform/classlib/image.h"
@@ -56,6 +57,7 @@ void RegisterClassLibraryClasses() {
                               [](TControl& c) { return !c.Visible(); }),
        }});
   RegisterClass(typeid(TWinControl), {"TWinControl", "TControl", {}, {}});
+  RegisterClass(typeid(TCommonDialog), {"TCommonDialog", "TComponent", {}, {}});
   RegisterClass(
       typeid(TForm),
       {"TForm",

@@ -119,6 +119,7 @@ void RegisterClassLibraryClasses() {
                              [](TButton& b) { return b.Default(); }),
            BoolProp<TButton>("AutoSize", &TButton::AutoSize, &TButton::SetAutoSize,
                              [](TButton& b) { return b.AutoSize(); }),
+           IntProp<TControl, int>("TabOrder", &TControl::TabOrder, &TControl::SetTabOrder),
            EventProp("OnClick", &TButton::OnClick),
        }});
   RegisterClass(
@@ -138,19 +139,22 @@ void RegisterClassLibraryClasses() {
            EnumProp<TMemo, TScrollStyle>("ScrollBars", scrollStyles, &TMemo::ScrollBars,
                                          &TMemo::SetScrollBars,
                                          [](TMemo& m) { return m.ScrollBars() != ssNone; }),
+           IntProp<TControl, int>("TabOrder", &TControl::TabOrder, &TControl::SetTabOrder),
            EventProp("OnChange", &TMemo::OnChange),
        }});
-  RegisterClass(typeid(TEdit),
-                {"TEdit",
-                 "TControl",
-                 Factory<TEdit>(),
-                 {
-                     StringProp<TEdit, std::string>("Text", &TEdit::Text, &TEdit::SetText,
-                                                    [](TEdit& e) { return !e.Text().empty(); }),
-                     BoolProp<TEdit>("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly,
-                                     [](TEdit& e) { return e.ReadOnly(); }),
-                     EventProp("OnChange", &TEdit::OnChange),
-                 }});
+  RegisterClass(
+      typeid(TEdit),
+      {"TEdit",
+       "TControl",
+       Factory<TEdit>(),
+       {
+           StringProp<TEdit, std::string>("Text", &TEdit::Text, &TEdit::SetText,
+                                          [](TEdit& e) { return !e.Text().empty(); }),
+           BoolProp<TEdit>("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly,
+                           [](TEdit& e) { return e.ReadOnly(); }),
+           IntProp<TControl, int>("TabOrder", &TControl::TabOrder, &TControl::SetTabOrder),
+           EventProp("OnChange", &TEdit::OnChange),
+       }});
   RegisterClass(
       typeid(TImage),
       {"TImage",

@@ -98,7 +98,7 @@ void TCustomForm::SetClientHeight(int height) {
   SetBounds(Left(), Top(), Width(), height + (Height() - ClientHeight()));
 }
 
-void TCustomForm::SetBounds(int left, int top, int width, int height) {
+void TCustomForm::SetWidgetBounds(int left, int top, int width, int height) {
   Window().resize(left, top, width, height);
   LayOutClient();
 }

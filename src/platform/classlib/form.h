@@ -62,7 +62,6 @@ public:
   int ClientHeight() const;
   void SetClientWidth(int width);
   void SetClientHeight(int height);
-  void SetBounds(int left, int top, int width, int height) override;
 
   // The title bar's icon.
   TPicture& Icon() { return icon_; }
@@ -96,6 +95,9 @@ public:
 
   TNotifyEvent OnCreate;
   TKeyPressEvent OnKeyPress;
+
+protected:
+  void SetWidgetBounds(int left, int top, int width, int height) override;
 
 private:
   void PlaceOnScreen();

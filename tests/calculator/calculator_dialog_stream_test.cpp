@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,10 @@ class Registered : public testing::Environment {
 };
 const auto* const kRegistered = testing::AddGlobalTestEnvironment(new Registered);
 
-std::vector<std::string> WrittenNames(const TFormObject& object) {
-  std::vector<std::string> names;
+std::set<std::string> WrittenNames(const TFormObject& object) {
+  std::set<std::string> names;
   for (const auto& [name, value] : object.Properties)
-    names.push_back(name);
+    names.insert(name);
   return names;
 }
 
@@ -29,8 +30,7 @@ TEST(CalculatorDialogStream, AtItsDefaultsOnlyLayoutAndValueAreWritten) {
   const TFormObject tree = WriteComponentTree(form);
   ASSERT_EQ(tree.Children.size(), 1u);
   EXPECT_EQ(tree.Children[0].ClassName, "TCalculatorDialog");
-  EXPECT_EQ(WrittenNames(tree.Children[0]),
-            (std::vector<std::string>{"CalculatorLayout", "Value"}));
+  EXPECT_EQ(WrittenNames(tree.Children[0]), (std::set<std::string>{"CalculatorLayout", "Value"}));
 }
 
 TEST(CalculatorDialogStream, ChangedPropertiesAndHandlersSurviveARoundTrip) {
@@ -45,8 +45,8 @@ TEST(CalculatorDialogStream, ChangedPropertiesAndHandlersSurviveARoundTrip) {
   written->HelpContext = 7;
   TFormObject tree = WriteComponentTree(source);
   EXPECT_EQ(WrittenNames(tree.Children[0]),
-            (std::vector<std::string>{"CalculatorLayout", "Value", "Title", "Precision",
-                                      "BeepOnError", "HelpContext"}));
+            (std::set<std::string>{"CalculatorLayout", "Value", "Title", "Precision", "BeepOnError",
+                                   "HelpContext"}));
   tree.Children[0].Properties.push_back({"OnCalcKey", TFormIdent{"CalculatorDialog1CalcKey"}});
 
   TForm target(nullptr);

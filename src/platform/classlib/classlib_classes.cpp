@@ -1,11 +1,13 @@
 // The class library's classes as form data knows them: names, factories and
 // published properties with their stored-tests.
 #include "platform/classlib/button.h"
+#include "platform/classlib/combo_box.h"
 #include "platform/classlib/common_dialog.h"
 #include "platform/classlib/edit.h"
 #include "platform/classlib/form.h"
 #include "platform/classlib/image.h"
 #include "platform/classlib/label.h"
+#include "platform/classlib/list_box.h"
 #include "platform/classlib/main_menu.h"
 #include "platform/classlib/memo.h"
 #include "platform/classlib/panel.h"
@@ -57,7 +59,6 @@ void RegisterClassLibraryClasses() {
                               [](TControl& c) { return !c.Visible(); }),
        }});
   RegisterClass(typeid(TWinControl), {"TWinControl", "TControl", {}, {}});
-  RegisterClass(typeid(TCommonDialog), {"TCommonDialog", "TComponent", {}, {}});
   RegisterClass(
       typeid(TForm),
       {"TForm",
@@ -121,6 +122,7 @@ void RegisterClassLibraryClasses() {
                              [](TButton& b) { return b.Default(); }),
            BoolProp<TButton>("AutoSize", &TButton::AutoSize, &TButton::SetAutoSize,
                              [](TButton& b) { return b.AutoSize(); }),
+           IntProp<TControl, int>("TabOrder", &TControl::TabOrder, &TControl::SetTabOrder),
            EventProp("OnClick", &TButton::OnClick),
        }});
   RegisterClass(
@@ -140,19 +142,22 @@ void RegisterClassLibraryClasses() {
            EnumProp<TMemo, TScrollStyle>("ScrollBars", scrollStyles, &TMemo::ScrollBars,
                                          &TMemo::SetScrollBars,
                                          [](TMemo& m) { return m.ScrollBars() != ssNone; }),
+           IntProp<TControl, int>("TabOrder", &TControl::TabOrder, &TControl::SetTabOrder),
            EventProp("OnChange", &TMemo::OnChange),
        }});
-  RegisterClass(typeid(TEdit),
-                {"TEdit",
-                 "TControl",
-                 Factory<TEdit>(),
-                 {
-                     StringProp<TEdit, std::string>("Text", &TEdit::Text, &TEdit::SetText,
-                                                    [](TEdit& e) { return !e.Text().empty(); }),
-                     BoolProp<TEdit>("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly,
-                                     [](TEdit& e) { return e.ReadOnly(); }),
-                     EventProp("OnChange", &TEdit::OnChange),
-                 }});
+  RegisterClass(
+      typeid(TEdit),
+      {"TEdit",
+       "TControl",
+       Factory<TEdit>(),
+       {
+           StringProp<TEdit, std::string>("Text", &TEdit::Text, &TEdit::SetText,
+                                          [](TEdit& e) { return !e.Text().empty(); }),
+           BoolProp<TEdit>("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly,
+                           [](TEdit& e) { return e.ReadOnly(); }),
+           IntProp<TControl, int>("TabOrder", &TControl::TabOrder, &TControl::SetTabOrder),
+           EventProp("OnChange", &TEdit::OnChange),
+       }});
   RegisterClass(
       typeid(TImage),
       {"TImage",
@@ -184,4 +189,57 @@ void RegisterClassLibraryClasses() {
                                          [](TMenuItem& m) { return !m.Enabled(); }),
                      EventProp("OnClick", &TMenuItem::OnClick),
                  }});
+  RegisterClass(typeid(TListBox), {"TListBox",
+                                   "TControl",
+                                   Factory<TListBox>(),
+                                   {
+                                       EventProp("OnClick", &TListBox::OnClick),
+                                       EventProp("OnDblClick", &TListBox::OnDblClick),
+                                       EventProp("OnKeyUp", &TListBox::OnKeyUp),
+                                   }});
+  RegisterClass(typeid(TComboBox), {"TComboBox",
+                                    "TControl",
+                                    Factory<TComboBox>(),
+                                    {EventProp("OnChange", &TComboBox::OnChange)}});
+  RegisterClass(
+      typeid(TCommonDialog),
+      {"TCommonDialog",
+       "TComponent",
+       {},
+       {
+           IntProp<TCommonDialog, int>("Width", &TCommonDialog::Width, &TCommonDialog::SetWidth,
+                                       [](TCommonDialog& d) { return d.Width() != 0; }),
+           IntProp<TCommonDialog, int>("Height", &TCommonDialog::Height, &TCommonDialog::SetHeight,
+                                       [](TCommonDialog& d) { return d.Height() != 0; }),
+           IntProp<TCommonDialog, int32_t>("HelpContext", &TCommonDialog::HelpContext,
+                                           &TCommonDialog::SetHelpContext,
+                                           [](TCommonDialog& d) { return d.HelpContext() != 0; }),
+           EventProp("OnShow", &TCommonDialog::OnShow),
+           EventProp("OnClose", &TCommonDialog::OnClose),
+       }});
+  RegisterClass(typeid(TOpenDialog),
+                {"TOpenDialog",
+                 "TCommonDialog",
+                 Factory<TOpenDialog>(),
+                 {
+                     StringProp<TOpenDialog, const std::string&>(
+                         "DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt,
+                         [](TOpenDialog& d) { return !d.DefaultExt().empty(); }),
+                     StringProp<TOpenDialog, const std::string&>(
+                         "FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName,
+                         [](TOpenDialog& d) { return !d.FileName().empty(); }),
+                     StringProp<TOpenDialog, const std::string&>(
+                         "Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter,
+                         [](TOpenDialog& d) { return !d.Filter().empty(); }),
+                     IntProp<TOpenDialog, int>("FilterIndex", &TOpenDialog::FilterIndex,
+                                               &TOpenDialog::SetFilterIndex,
+                                               [](TOpenDialog& d) { return d.FilterIndex() != 1; }),
+                     StringProp<TOpenDialog, const std::string&>(
+                         "InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir,
+                         [](TOpenDialog& d) { return !d.InitialDir().empty(); }),
+                     StringProp<TOpenDialog, const std::string&>(
+                         "Title", &TOpenDialog::Title, &TOpenDialog::SetTitle,
+                         [](TOpenDialog& d) { return !d.Title().empty(); }),
+                 }});
+  RegisterClass(typeid(TSaveDialog), {"TSaveDialog", "TOpenDialog", Factory<TSaveDialog>(), {}});
 }

@@ -6,6 +6,7 @@
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Widget.H>
 
+#include <algorithm>
 #include <unordered_map>
 
 namespace {
@@ -60,22 +61,7 @@ void TControl::SetParent(TWinControl* parent) {
   if (parent)
     parent->Group().add(widget_);
   SetBounds(left, top, Width(), Height());
-  if (parent && parentColor_)
-    SetColor(parent->Color());
-  if (parent && align_ != alNone)
-    parent->AlignControls();
-}
-
-void TControl::SetParentColor(bool parentColor) {
-  parentColor_ = parentColor;
-  if (parentColor_ && Parent())
-    SetColor(Parent()->Color());
-}
-
-void TControl::SetAlign(TAlign align) {
-  align_ = align;
-  if (TWinControl* parent = Parent())
-    parent->AlignControls();
+  ParentChanged();
 }
 
 // FLTK places a widget relative to its window, not to the group holding it.
@@ -103,8 +89,148 @@ int TControl::Height() const {
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
+  if (constraints_.MinWidth > 0)
+    width = std::max(width, constraints_.MinWidth);
+  if (constraints_.MaxWidth > 0)
+    width = std::min(width, constraints_.MaxWidth);
+  if (constraints_.MinHeight > 0)
+    height = std::max(height, constraints_.MinHeight);
+  if (constraints_.MaxHeight > 0)
+    height = std::min(height, constraints_.MaxHeight);
+  const int oldWidth = Width(), oldHeight = Height();
+  SetWidgetBounds(left, top, width, height);
+  BoundsChanged(oldWidth, oldHeight);
+  LayoutChanged();
+}
+
+void TControl::SetWidgetBounds(int left, int top, int width, int height) {
   widget_->resize(left + ParentOriginX(), top + ParentOriginY(), width, height);
   widget_->redraw();
+  if (widget_->parent())
+    widget_->parent()->redraw();
+}
+
+void TControl::BoundsChanged(int, int) {}
+
+void TControl::LayoutChanged() {
+  if (TWinControl* parent = Parent())
+    parent->Realign();
+}
+
+void TControl::SetAlign(TAlign align) {
+  align_ = align;
+  LayoutChanged();
+}
+
+void TControl::SetAnchors(TAnchors anchors) {
+  anchors_ = anchors;
+  LayoutChanged();
+}
+
+namespace {
+
+int SideIndex(TAnchorKind kind) {
+  switch (kind) {
+  case akLeft:
+    return 0;
+  case akTop:
+    return 1;
+  case akRight:
+    return 2;
+  default:
+    return 3;
+  }
+}
+
+} // namespace
+
+const TAnchorSide& TControl::AnchorSide(TAnchorKind kind) const {
+  return anchorSides_[SideIndex(kind)];
+}
+
+void TControl::SetAnchorSide(TAnchorKind kind, TControl* control, TAnchorSideReference side) {
+  anchorSides_[SideIndex(kind)] = {control, side};
+  LayoutChanged();
+}
+
+void TControl::SetBorderSpacing(const TBorderSpacing& spacing) {
+  borderSpacing_ = spacing;
+  LayoutChanged();
+}
+
+void TControl::SetConstraints(const TSizeConstraints& constraints) {
+  constraints_ = constraints;
+  SetBounds(Left(), Top(), Width(), Height());
+}
+
+int TControl::TabOrder() const {
+  if (TWinControl* parent = Parent())
+    for (int i = 0; i < parent->ControlCount(); ++i)
+      if (parent->Controls(i) == this)
+        return i;
+  return -1;
+}
+
+// FLTK moves the focus through a group's children in their order.
+void TControl::SetTabOrder(int order) {
+  TWinControl* parent = Parent();
+  if (!parent)
+    return;
+  order = std::clamp(order, 0, parent->ControlCount() - 1);
+  TControl* target = parent->Controls(order);
+  const int from = TabOrder();
+  if (target == this)
+    return;
+  Fl_Group& group = parent->Group();
+  group.remove(widget_);
+  const int index = group.find(target->Widget());
+  group.insert(*widget_, from < order ? index + 1 : index);
+}
+
+void TControl::FollowAnchorSides() {
+  TWinControl* parent = Parent();
+  if (!parent || align_ != alNone)
+    return;
+  // The position of a side of the anchoring control, in this control's parent.
+  auto edge = [parent](const TAnchorSide& side, bool horizontal, int& at) {
+    int near, size;
+    if (side.Control == parent) {
+      near = 0;
+      size = horizontal ? parent->ClientAreaWidth() : parent->ClientAreaHeight();
+    } else if (side.Control && side.Control->Parent() == parent) {
+      near = horizontal ? side.Control->Left() : side.Control->Top();
+      size = horizontal ? side.Control->Width() : side.Control->Height();
+    } else {
+      return false;
+    }
+    at = near + (side.Side == asrTop ? 0 : side.Side == asrBottom ? size : size / 2);
+    return true;
+  };
+  const TBorderSpacing& b = borderSpacing_;
+  int left = Left(), top = Top(), width = Width(), height = Height();
+  int at;
+  const bool leftTied = (anchors_ & akLeft) && edge(anchorSides_[0], true, at);
+  if (leftTied)
+    left = at + b.Left + b.Around;
+  if ((anchors_ & akRight) && edge(anchorSides_[2], true, at)) {
+    const int right = at - b.Right - b.Around;
+    if (anchors_ & akLeft)
+      width = std::max(0, right - left);
+    else
+      left = right - width;
+  }
+  const bool topTied = (anchors_ & akTop) && edge(anchorSides_[1], false, at);
+  if (topTied)
+    top = at + b.Top + b.Around;
+  if ((anchors_ & akBottom) && edge(anchorSides_[3], false, at)) {
+    const int bottom = at - b.Bottom - b.Around;
+    if (anchors_ & akTop)
+      height = std::max(0, bottom - top);
+    else
+      top = bottom - height;
+  }
+  if (left != Left() || top != Top() || width != Width() || height != Height())
+    SetBounds(left, top, width, height);
 }
 
 std::string TControl::Caption() const {
@@ -167,6 +293,118 @@ TWinControl::~TWinControl() {
     group.remove(group.child(0));
 }
 
+void TWinControl::AlignArea(int& left, int& top, int& width, int& height) const {
+  left = 0;
+  top = 0;
+  width = ClientAreaWidth();
+  height = ClientAreaHeight();
+}
+
+int TWinControl::ClientAreaWidth() const {
+  return Group().w();
+}
+
+int TWinControl::ClientAreaHeight() const {
+  return Group().h();
+}
+
+void TWinControl::BoundsChanged(int oldWidth, int oldHeight) {
+  if (oldWidth != Width() || oldHeight != Height())
+    FollowParentEdges(oldWidth, oldHeight);
+  Realign();
+}
+
+// Edges anchored to the parent's far edges without a control keep their distance to them.
+void TWinControl::FollowParentEdges(int oldWidth, int oldHeight) {
+  const int dw = Width() - oldWidth, dh = Height() - oldHeight;
+  realigning_ = true;
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (c->Align() != alNone)
+      continue;
+    int left = c->Left(), top = c->Top(), width = c->Width(), height = c->Height();
+    if ((c->Anchors() & akRight) && !c->AnchorSide(akRight).Control)
+      (c->Anchors() & akLeft ? width : left) += dw;
+    if ((c->Anchors() & akBottom) && !c->AnchorSide(akBottom).Control)
+      (c->Anchors() & akTop ? height : top) += dh;
+    c->SetBounds(left, top, width, height);
+  }
+  realigning_ = false;
+}
+
+void TWinControl::Realign() {
+  if (realigning_)
+    return;
+  realigning_ = true;
+  Dock();
+  // Twice, so that a control tied to one placed later in the list follows it too.
+  for (int round = 0; round < 2; ++round)
+    for (int i = 0; i < ControlCount(); ++i)
+      Controls(i)->FollowAnchorSides();
+  if (autoSize_)
+    FitChildren();
+  realigning_ = false;
+}
+
+// Docked children take the edges in child order; alClient takes what is left.
+void TWinControl::Dock() {
+  int x, y, w, h;
+  AlignArea(x, y, w, h);
+  for (int i = 0; i < ControlCount(); ++i) {
+    TControl* c = Controls(i);
+    if (!c->Visible())
+      continue;
+    switch (c->Align()) {
+    case alTop:
+      c->SetBounds(x, y, w, c->Height());
+      y += c->Height(), h -= c->Height();
+      break;
+    case alBottom:
+      c->SetBounds(x, y + h - c->Height(), w, c->Height());
+      h -= c->Height();
+      break;
+    case alLeft:
+      c->SetBounds(x, y, c->Width(), h);
+      x += c->Width(), w -= c->Width();
+      break;
+    case alRight:
+      c->SetBounds(x + w - c->Width(), y, c->Width(), h);
+      w -= c->Width();
+      break;
+    default:
+      break;
+    }
+  }
+  for (int i = 0; i < ControlCount(); ++i)
+    if (TControl* c = Controls(i); c->Visible() && c->Align() == alClient)
+      c->SetBounds(x, y, std::max(0, w), std::max(0, h));
+}
+
+void TWinControl::SetAutoSize(bool autoSize) {
+  autoSize_ = autoSize;
+  Realign();
+}
+
+void TWinControl::SetChildSizing(const TChildSizing& sizing) {
+  childSizing_ = sizing;
+  Realign();
+}
+
+void TWinControl::FitChildren() {
+  int right = 0, bottom = 0;
+  for (int i = 0; i < ControlCount(); ++i) {
+    const TControl* c = Controls(i);
+    if (c->Visible()) {
+      right = std::max(right, c->Left() + c->Width());
+      bottom = std::max(bottom, c->Top() + c->Height());
+    }
+  }
+  const int width = right + childSizing_.LeftRightSpacing + (Width() - ClientAreaWidth());
+  const int height = bottom + childSizing_.TopBottomSpacing + (Height() - ClientAreaHeight());
+  if (width != Width() || height != Height())
+    SetBounds(Left(), Top(), width, height);
+}
+
 Fl_Group& TWinControl::Group() const {
   return *Widget().as_group();
 }
@@ -183,46 +421,4 @@ TControl* TWinControl::Controls(int index) const {
     if (TControl* control = FromWidget(Group().child(i)); control && index-- == 0)
       return control;
   return nullptr;
-}
-
-void TWinControl::SetBounds(int left, int top, int width, int height) {
-  TControl::SetBounds(left, top, width, height);
-  AlignControls();
-}
-
-TWinControl::TRect TWinControl::ClientRect() const {
-  return {0, 0, Width(), Height()};
-}
-
-void TWinControl::AlignControls() {
-  TRect area = ClientRect();
-  for (TAlign pass : {alTop, alBottom, alLeft, alRight, alClient}) {
-    for (int i = 0; i < ControlCount(); ++i) {
-      TControl* child = Controls(i);
-      if (child->Align() != pass || !child->Visible())
-        continue;
-      const int width = area.Right - area.Left, height = area.Bottom - area.Top;
-      switch (pass) {
-      case alTop:
-        child->SetBounds(area.Left, area.Top, width, child->Height());
-        area.Top += child->Height();
-        break;
-      case alBottom:
-        child->SetBounds(area.Left, area.Bottom - child->Height(), width, child->Height());
-        area.Bottom -= child->Height();
-        break;
-      case alLeft:
-        child->SetBounds(area.Left, area.Top, child->Width(), height);
-        area.Left += child->Width();
-        break;
-      case alRight:
-        child->SetBounds(area.Right - child->Width(), area.Top, child->Width(), height);
-        area.Right -= child->Width();
-        break;
-      default:
-        child->SetBounds(area.Left, area.Top, width, height);
-        break;
-      }
-    }
-  }
 }

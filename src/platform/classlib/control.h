@@ -5,15 +5,13 @@
 
 #include "platform/classlib/component.h"
 #include "platform/classlib/graphics.h"
+#include "platform/classlib/layout.h"
 
 #include <string>
 
 class Fl_Widget;
 class Fl_Group;
 class TWinControl;
-
-// Docking of a control inside its parent's client area.
-enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
 
 class TControl : public TComponent {
 public:
@@ -33,6 +31,22 @@ public:
   void SetHeight(int height) { SetBounds(Left(), Top(), Width(), height); }
   virtual void SetBounds(int left, int top, int width, int height);
 
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign align);
+  TAnchors Anchors() const { return anchors_; }
+  void SetAnchors(TAnchors anchors);
+  // The side of another control (a sibling or the parent) that an edge of this
+  // one follows; kind is one of akLeft, akTop, akRight, akBottom.
+  const TAnchorSide& AnchorSide(TAnchorKind kind) const;
+  void SetAnchorSide(TAnchorKind kind, TControl* control, TAnchorSideReference side);
+  const TBorderSpacing& BorderSpacing() const { return borderSpacing_; }
+  void SetBorderSpacing(const TBorderSpacing& spacing);
+  const TSizeConstraints& Constraints() const { return constraints_; }
+  void SetConstraints(const TSizeConstraints& constraints);
+  // Position among the parent's controls in keyboard focus order.
+  int TabOrder() const;
+  void SetTabOrder(int order);
+
   std::string Caption() const;
   void SetCaption(const std::string& caption);
   bool Visible() const;
@@ -44,11 +58,6 @@ public:
   void SetColor(TColor color);
   TFont& Font() { return font_; }
   const TFont& Font() const { return font_; }
-  // The colour follows the parent's: copied now and whenever the parent changes.
-  bool ParentColor() const { return parentColor_; }
-  void SetParentColor(bool parentColor);
-  TAlign Align() const { return align_; }
-  void SetAlign(TAlign align);
 
   // The widget behind the control, for the class library and its tests only.
   Fl_Widget& Widget() const { return *widget_; }
@@ -60,6 +69,12 @@ protected:
   TControl(TComponent* AOwner, Fl_Widget* widget);
   virtual void FontChanged();
   virtual void CaptionChanged() {}
+  // Runs after the control moved to another parent (or to none).
+  virtual void ParentChanged() {}
+  // Moves and sizes the widget itself; bounds are relative to the parent.
+  virtual void SetWidgetBounds(int left, int top, int width, int height);
+  // After the bounds changed: a container places its children again.
+  virtual void BoundsChanged(int oldWidth, int oldHeight);
   // Makes FromWidget find this control from another widget of its own too
   // (a form's client area).
   void RegisterWidget(const Fl_Widget& widget);
@@ -69,10 +84,18 @@ private:
   int ParentOriginX() const;
   int ParentOriginY() const;
 
+  friend class TWinControl;
+  void LayoutChanged();
+  // Moves the edges that follow another control's sides.
+  void FollowAnchorSides();
+
   Fl_Widget* widget_;
   TFont font_;
   TAlign align_ = alNone;
-  bool parentColor_ = false;
+  TAnchors anchors_ = akLeft | akTop;
+  TAnchorSide anchorSides_[4];
+  TBorderSpacing borderSpacing_;
+  TSizeConstraints constraints_;
 };
 
 class TWinControl : public TControl {
@@ -85,17 +108,29 @@ public:
   // The group that holds the child controls' widgets.
   virtual Fl_Group& Group() const;
 
-  void SetBounds(int left, int top, int width, int height) override;
-  // Places the aligned children: top, bottom, left and right ones along the
-  // edges in child order, then the client ones in what is left.
-  void AlignControls();
+  // Places the aligned and anchored children again.
+  void Realign();
+  // The size of the area that holds the children.
+  virtual int ClientAreaWidth() const;
+  virtual int ClientAreaHeight() const;
+  bool AutoSize() const { return autoSize_; }
+  // Sizes the control around its children, ChildSizing spacings included.
+  void SetAutoSize(bool autoSize);
+  const TChildSizing& ChildSizing() const { return childSizing_; }
+  void SetChildSizing(const TChildSizing& sizing);
 
 protected:
   TWinControl(TComponent* AOwner, Fl_Group* group);
+  // The area the aligned children share, inside the control's own borders.
+  virtual void AlignArea(int& left, int& top, int& width, int& height) const;
+  void BoundsChanged(int oldWidth, int oldHeight) override;
 
-  struct TRect {
-    int Left, Top, Right, Bottom;
-  };
-  // The area the aligned children share, in the control's own coordinates.
-  virtual TRect ClientRect() const;
+private:
+  void FollowParentEdges(int oldWidth, int oldHeight);
+  void Dock();
+  void FitChildren();
+
+  bool realigning_ = false;
+  bool autoSize_ = false;
+  TChildSizing childSizing_;
 };

@@ -35,6 +35,16 @@ TKeyPressEvent Bind(Target* target, void (Target::*method)(TObject*, char&)) {
   return [target, method](TObject* sender, char& key) { (target->*method)(sender, key); };
 }
 
+// Key codes as the device's virtual keys number them (VK_RETURN is 13).
+using TKeyEvent = std::function<void(TObject* Sender, uint16_t& Key, TShiftState Shift)>;
+
+template <class Target>
+TKeyEvent Bind(Target* target, void (Target::*method)(TObject*, uint16_t&, TShiftState)) {
+  return [target, method](TObject* sender, uint16_t& key, TShiftState shift) {
+    (target->*method)(sender, key, shift);
+  };
+}
+
 template <class Target>
 TMouseEvent Bind(Target* target,
                  void (Target::*method)(TObject*, TMouseButton, TShiftState, int, int)) {
@@ -57,4 +67,9 @@ inline void Fire(const TMouseEvent& event, TObject* sender, TMouseButton button,
                  int x, int y) {
   if (event)
     event(sender, button, shift, x, y);
+}
+
+inline void Fire(const TKeyEvent& event, TObject* sender, uint16_t& key, TShiftState shift) {
+  if (event)
+    event(sender, key, shift);
 }

@@ -98,7 +98,7 @@ void TCustomForm::SetClientHeight(int height) {
   SetBounds(Left(), Top(), Width(), height + (Height() - ClientHeight()));
 }
 
-void TCustomForm::SetBounds(int left, int top, int width, int height) {
+void TCustomForm::SetWidgetBounds(int left, int top, int width, int height) {
   Window().resize(left, top, width, height);
   LayOutClient();
 }
@@ -127,11 +127,6 @@ void TCustomForm::LayOutClient() {
   else
     Window().size_range(1, 1);
   Window().redraw();
-  AlignControls();
-}
-
-TWinControl::TRect TCustomForm::ClientRect() const {
-  return {0, 0, ClientWidth(), ClientHeight()};
 }
 
 // Centred on the device screen means centred over the main window, which stands for that screen.

@@ -62,7 +62,6 @@ public:
   int ClientHeight() const;
   void SetClientWidth(int width);
   void SetClientHeight(int height);
-  void SetBounds(int left, int top, int width, int height) override;
 
   // The title bar's icon.
   TPicture& Icon() { return icon_; }
@@ -98,7 +97,7 @@ public:
   TKeyPressEvent OnKeyPress;
 
 protected:
-  TRect ClientRect() const override;
+  void SetWidgetBounds(int left, int top, int width, int height) override;
 
 private:
   void PlaceOnScreen();

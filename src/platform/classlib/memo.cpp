@@ -126,10 +126,8 @@ void TMemo::ApplyWrap() {
     editor.wrap_mode(Fl_Text_Display::WRAP_NONE, 0);
 }
 
-void TMemo::SetBounds(int left, int top, int width, int height) {
-  const bool widthChanged = width != Width();
-  TControl::SetBounds(left, top, width, height);
-  if (widthChanged)
+void TMemo::BoundsChanged(int oldWidth, int) {
+  if (oldWidth != Width())
     ApplyWrap();
 }
 

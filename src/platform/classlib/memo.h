@@ -77,8 +77,6 @@ public:
   std::string ShownText() const;
   Fl_Text_Buffer& Buffer() const { return *buffer_; }
 
-  void SetBounds(int left, int top, int width, int height) override;
-
   TNotifyEvent OnChange;
 
   // For the memo's widget.
@@ -88,6 +86,7 @@ public:
 
 protected:
   void FontChanged() override;
+  void BoundsChanged(int oldWidth, int oldHeight) override;
 
 private:
   void Show(const TViewChange& change);

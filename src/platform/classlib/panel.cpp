@@ -7,7 +7,7 @@
 TPanel::TPanel(TComponent* AOwner) : TWinControl(AOwner, NewWidget<Fl_Group>(0, 0, 185, 41)) {
   Widget().align(FL_ALIGN_CENTER | FL_ALIGN_INSIDE);
   SetColor(clBtnFace);
-  SetBevelOuter(bvRaised);
+  ApplyBevels();
 }
 
 void TPanel::SetBevelOuter(TBevelCut bevel) {
@@ -20,15 +20,32 @@ void TPanel::SetBevelInner(TBevelCut bevel) {
   ApplyBevels();
 }
 
-// FLTK draws one bevel per box: the outer one shows, or the inner one when there is no outer.
+// One pixel per bevel: FLTK's thin boxes, or its two-pixel ones for a double bevel.
 void TPanel::ApplyBevels() {
-  static constexpr Fl_Boxtype boxes[] = {FL_FLAT_BOX, FL_THIN_DOWN_BOX, FL_THIN_UP_BOX};
-  Widget().box(boxes[bevelOuter_ != bvNone ? bevelOuter_ : bevelInner_]);
+  static constexpr Fl_Boxtype thin[] = {FL_FLAT_BOX, FL_THIN_DOWN_BOX, FL_THIN_UP_BOX};
+  static constexpr Fl_Boxtype thick[] = {FL_FLAT_BOX, FL_DOWN_BOX, FL_UP_BOX};
+  if (bevelOuter_ != bvNone && bevelInner_ != bvNone)
+    Widget().box(thick[bevelOuter_]);
+  else
+    Widget().box(thin[bevelOuter_ != bvNone ? bevelOuter_ : bevelInner_]);
   Widget().redraw();
-  AlignControls();
+  Realign();
 }
 
-TWinControl::TRect TPanel::ClientRect() const {
+void TPanel::SetParentColor(bool parentColor) {
+  parentColor_ = parentColor;
+  if (parentColor_ && Parent())
+    SetColor(Parent()->Color());
+}
+
+void TPanel::ParentChanged() {
+  SetParentColor(parentColor_);
+}
+
+void TPanel::AlignArea(int& left, int& top, int& width, int& height) const {
   const int inset = (bevelOuter_ != bvNone) + (bevelInner_ != bvNone);
-  return {inset, inset, Width() - inset, Height() - inset};
+  left = inset;
+  top = inset;
+  width = Width() - 2 * inset;
+  height = Height() - 2 * inset;
 }

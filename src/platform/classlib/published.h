@@ -17,7 +17,7 @@
 enum TPropKind { pkInteger, pkBoolean, pkFloat, pkString, pkEnum, pkSet, pkEvent, pkComponent };
 
 // A handler as form data binds it: one of the class library's event types.
-using THandler = std::variant<TNotifyEvent, TKeyPressEvent, TMouseEvent>;
+using THandler = std::variant<TNotifyEvent, TKeyPressEvent, TMouseEvent, TKeyEvent>;
 
 struct TPropInfo {
   std::string Name;

@@ -60,7 +60,6 @@ TStringList::~TStringList() {
 
 void TStringList::SetObjects(int index, TObject* object) {
   items_.at(index).second = object;
-  Changed();
 }
 
 int TStringList::AddObject(const std::string& s, TObject* object) {
@@ -76,22 +75,22 @@ void TStringList::InsertObject(int index, const std::string& s, TObject* object)
   if (index < 0 || index > Count())
     throw std::out_of_range("List index out of bounds");
   items_.insert(items_.begin() + index, {s, object});
-  Changed();
+  Inserted(index);
 }
 
 void TStringList::Delete(int index) {
   TObject* object = items_.at(index).second;
   items_.erase(items_.begin() + index);
+  Deleted(index);
   if (ownsObjects_)
     delete object;
-  Changed();
 }
 
 void TStringList::Clear() {
   auto items = std::move(items_);
   items_.clear();
+  Cleared();
   if (ownsObjects_)
     for (auto& item : items)
       delete item.second;
-  Changed();
 }

@@ -52,8 +52,11 @@ public:
   bool OwnsObjects() const { return ownsObjects_; }
   void SetOwnsObjects(bool owns) { ownsObjects_ = owns; }
 
-  // Called after every change, so a control showing the list can follow it.
-  virtual void Changed() {}
+protected:
+  // Told of each change, so that a control showing the list can follow it.
+  virtual void Inserted(int /*index*/) {}
+  virtual void Deleted(int /*index*/) {}
+  virtual void Cleared() {}
 
 private:
   std::vector<std::pair<std::string, TObject*>> items_;

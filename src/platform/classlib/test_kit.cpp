@@ -17,6 +17,9 @@ Fl_Window& WindowOf(TControl& control) {
 // Sets FLTK's event state as its X event handler does for a pointer event at
 // a point of the control and hands the event to the window.
 void SendMouse(int event, TControl& control, int x, int y, int state, int clicks) {
+  // A user sees the screen before pressing on it: pending drawing happens first.
+  if (event == FL_PUSH)
+    Fl::flush();
   Fl_Window& window = WindowOf(control);
   Fl_Widget& widget = control.Widget();
   const int wx = (widget.as_window() ? 0 : widget.x()) + x;
@@ -49,7 +52,10 @@ void ClickControl(TControl& control) {
 }
 
 void DoubleClickControl(TControl& control) {
-  const int x = control.Width() / 2, y = control.Height() / 2;
+  DoubleClick(control, control.Width() / 2, control.Height() / 2);
+}
+
+void DoubleClick(TControl& control, int x, int y) {
   SendMouse(FL_PUSH, control, x, y, FL_BUTTON1, 0);
   SendMouse(FL_RELEASE, control, x, y, 0, 0);
   SendMouse(FL_PUSH, control, x, y, FL_BUTTON1, 1);
@@ -70,6 +76,14 @@ void PressKey(TCustomForm& form, int key, const std::string& text, int state) {
   Fl::handle(FL_KEYBOARD, window ? window : &form.Window());
   Fl::e_text = const_cast<char*>("");
   Fl::e_length = 0;
+}
+
+void ReleaseKey(TCustomForm& form, int key) {
+  Fl::e_keysym = key;
+  Fl::e_original_keysym = key;
+  Fl::e_state = 0;
+  Fl_Window* window = Fl::focus() ? Fl::focus()->top_window() : &form.Window();
+  Fl::handle(FL_KEYUP, window ? window : &form.Window());
 }
 
 void TypeChar(TCustomForm& form, char c) {

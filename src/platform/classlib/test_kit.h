@@ -17,8 +17,11 @@ void MouseDown(TControl& control, int x, int y);
 void MouseUp(TControl& control, int x, int y);
 // A press and release in the middle of the control.
 void ClickControl(TControl& control);
-// A double click in the middle of the control.
+// A double click at a point of the control, or in its middle.
+void DoubleClick(TControl& control, int x, int y);
 void DoubleClickControl(TControl& control);
+// A key released, as sent to the widget with the focus.
+void ReleaseKey(TCustomForm& form, int key);
 // A key typed into the form: an FLTK key code and the text it produces
 // (empty for keys without text), with FLTK modifier state.
 void PressKey(TCustomForm& form, int key, const std::string& text, int state = 0);

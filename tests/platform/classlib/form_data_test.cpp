@@ -160,11 +160,11 @@ TEST_F(FormData, PropertiesAtTheirDefaultAreNotWritten) {
   const TFormObject& memo = tree.Children.at(0);
   ASSERT_EQ(memo.Name, "Memo1");
   EXPECT_EQ(names(memo),
-            (std::vector<std::string>{"Left", "Top", "Width", "Height", "ScrollBars"}));
+            (std::vector<std::string>{"Left", "Top", "Width", "Height", "ScrollBars", "TabOrder"}));
   form.Memo1->SetScrollBars(ssNone);
   form.Memo1->SetTag(7);
   EXPECT_EQ(names(WriteComponentTree(form).Children.at(0)),
-            (std::vector<std::string>{"Tag", "Left", "Top", "Width", "Height"}));
+            (std::vector<std::string>{"Tag", "Left", "Top", "Width", "Height", "TabOrder"}));
 }
 
 TEST(FormText, ParsesAndFormatsEveryKindOfValue) {

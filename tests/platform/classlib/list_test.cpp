@@ -1,0 +1,112 @@
+#include "platform/classlib/combo_box.h"
+#include "platform/classlib/common_dialog.h"
+#include "platform/classlib/form.h"
+#include "platform/classlib/list_box.h"
+#include "platform/classlib/test_kit.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Choice.H>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// An entry's object that notes when it is freed.
+class TTracked : public TObject {
+public:
+  explicit TTracked(int& freed) : freed_(freed) {}
+  ~TTracked() override { ++freed_; }
+
+private:
+  int& freed_;
+};
+
+struct ListOnForm : testing::Test {
+  ListOnForm() {
+    form.SetBounds(0, 0, 200, 200);
+    list->SetParent(&form);
+    list->SetBounds(10, 10, 150, 150);
+    form.Show();
+    WaitUntilShown(form);
+  }
+  TForm form{nullptr};
+  TListBox* list = new TListBox(&form);
+};
+
+TEST_F(ListOnForm, OwnedObjectsAreFreedWhenEntriesGo) {
+  int freed = 0;
+  list->Items().SetOwnsObjects(true);
+  for (const char* name : {"..", "Notes", "a@b /x"})
+    list->Items().AddObject(name, new TTracked(freed));
+  EXPECT_EQ(list->Items()[2], "a@b /x");
+  list->Items().Delete(0);
+  EXPECT_EQ(freed, 1);
+  list->Items().Clear();
+  EXPECT_EQ(freed, 3);
+  EXPECT_EQ(list->Items().Count(), 0);
+  list->Items().AddObject("last", new TTracked(freed));
+  delete list;
+  EXPECT_EQ(freed, 4);
+}
+
+TEST_F(ListOnForm, TapsAndKeysReachTheirEvents) {
+  for (const char* name : {"one", "two", "three"})
+    list->Items().Add(name);
+  std::vector<std::string> log;
+  list->OnClick = [&](TObject*) { log.push_back("click " + std::to_string(list->ItemIndex())); };
+  list->OnDblClick = [&](TObject*) { log.push_back("double"); };
+  list->OnKeyUp = [&](TObject*, uint16_t& key, TShiftState) {
+    log.push_back("key " + std::to_string(key));
+  };
+  EXPECT_EQ(list->ItemIndex(), -1);
+  MouseDown(*list, 20, 4);
+  MouseUp(*list, 20, 4);
+  DoubleClick(*list, 20, 4);
+  list->SetFocus();
+  ReleaseKey(form, FL_Enter);
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_EQ(log[0], "click 0");
+  EXPECT_EQ(log[3], "double");
+  EXPECT_EQ(log[4], "key 13");
+}
+
+TEST(ComboBox, ChoosingAnItemSelectsItAndRaisesOnChange) {
+  TComboBox combo(nullptr);
+  EXPECT_EQ(combo.ItemIndex(), -1);
+  EXPECT_EQ(combo.Text(), "");
+  combo.Items().Add("Text files (*.txt)");
+  combo.Items().Add("All/any & _files");
+  combo.SetItemIndex(0);
+  int changes = 0;
+  combo.OnChange = [&](TObject* sender) {
+    EXPECT_EQ(sender, &combo);
+    ++changes;
+  };
+  auto& choice = static_cast<Fl_Choice&>(combo.Widget());
+  choice.picked(choice.menu() + 1);
+  EXPECT_EQ(combo.ItemIndex(), 1);
+  EXPECT_EQ(combo.Text(), "All/any & _files");
+  EXPECT_EQ(changes, 1);
+  combo.Items().Delete(0);
+  EXPECT_EQ(combo.Items().Count(), 1);
+  combo.Items().Clear();
+  EXPECT_EQ(combo.ItemIndex(), -1);
+}
+
+TEST(FileDialog, FiltersBecomeFltkFilterLines) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"Text file (*.txt)|*.txt", "Text file (*.txt)\t*.txt"},
+      {"Text|*.txt|All|*.*", "Text\t*.txt\nAll\t*.*"},
+      {"", ""},
+  };
+  for (const auto& [filter, fl] : cases)
+    EXPECT_EQ(FlFilter(filter), fl);
+  TSaveDialog dialog(nullptr);
+  dialog.SetDefaultExt(".txt");
+  EXPECT_EQ(dialog.DefaultExt(), "txt");
+  EXPECT_EQ(dialog.FilterIndex(), 1);
+}
+
+} // namespace

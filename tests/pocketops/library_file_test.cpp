@@ -115,6 +115,11 @@ TEST(Binding, ProgramNeedsTheLibraryBesideItAndBindsEverythingAtStart) {
   EXPECT_EQ(inPlace.output, "started\n");
 }
 
+TEST(Binding, LibraryStaysNeededBeforeTheProgramUsesAnyExport) {
+  const std::vector<std::string> needed = DynamicEntries(BARE_PROBE, "NEEDED");
+  EXPECT_NE(std::find(needed.begin(), needed.end(), "libPocketops.so"), needed.end());
+}
+
 TEST(Binding, ProgramWithoutTheLibraryOrWithAnIncompleteOneDoesNotStart) {
   const std::filesystem::path folder = MakeTempFolder();
   const std::filesystem::path probe = folder / "probe";

@@ -77,11 +77,18 @@ TEST_F(CreateProcess, StartedProgramIsDetachedWithCleanSignalsAndOnlyTheStandard
   EXPECT_EQ(information.hThread, nullptr);
 }
 
-TEST_F(CreateProcess, HundredStartsLeaveNoChildBehind) {
+size_t OpenDescriptors() {
+  return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                           std::filesystem::directory_iterator()));
+}
+
+TEST_F(CreateProcess, HundredStartsLeaveNoChildAndNoDescriptorBehind) {
   unsetenv("RECORD_DIR"); // the recorder then exits at once
+  const size_t descriptors = OpenDescriptors();
   for (int i = 0; i < 100; ++i)
     ASSERT_TRUE(Start(recorder, u"")) << i;
   EXPECT_EQ(ChildProcesses(), std::vector<long>());
+  EXPECT_EQ(OpenDescriptors(), descriptors);
 }
 
 TEST_F(CreateProcess, BareNameIsFoundBesideTheRunningProgram) {

@@ -59,6 +59,16 @@ TEST_F(ShellExecute, QuotedProgramNameStartsWithParametersAsOneArgument) {
   EXPECT_EQ(OnlyArgv(), (std::vector<std::string>{"tmail.exe", "-TO \"\" -BODY \"a b\""}));
 }
 
+TEST_F(ShellExecute, PathToAnExecutableStartsItAndAnyOtherFileIsOpened) {
+  ASSERT_TRUE(Execute(nullptr, PROCESS_RECORDER, u"p"));
+  EXPECT_EQ(OnlyArgv(), (std::vector<std::string>{PROCESS_RECORDER, "p"}));
+  std::filesystem::remove(Records(records).begin()->second);
+  const std::filesystem::path document = folder / "notes.txt";
+  std::ofstream(document) << "x";
+  ASSERT_TRUE(Execute(nullptr, document.string(), u"ignored"));
+  EXPECT_EQ(OnlyArgv(), (std::vector<std::string>{"xdg-open", document.string()}));
+}
+
 TEST_F(ShellExecute, UrlGoesToTheOpenerAsItIs) {
   ASSERT_TRUE(Execute(nullptr, "https://example.org/a b?c=1", nullptr));
   EXPECT_EQ(OnlyArgv(), (std::vector<std::string>{"xdg-open", "https://example.org/a b?c=1"}));

@@ -23,10 +23,10 @@ struct STARTUPINFOW;
 
 // Starts image with argv {image, commandLine} ({image} for a null command
 // line); an image name without "/" is looked up as FindProgram does. The
-// attributes, environment, folder and start-up information must be null and
-// the flags 0, as the device requires. Returns FALSE with GetLastError set
-// when the program cannot be started, a command line the kernel will not
-// take as one argument included; it is never cut short.
+// image must not be null; the attributes, environment, folder and start-up
+// information must be null and the flags 0, as the device requires. Returns FALSE with GetLastError
+// set when the program cannot be started, a command line the kernel will not take as one argument
+// included; it is never cut short.
 BOOL CreateProcessW(const char16_t* image, const char16_t* commandLine,
                     SECURITY_ATTRIBUTES* processAttributes, SECURITY_ATTRIBUTES* threadAttributes,
                     BOOL inheritHandles, DWORD creationFlags, void* environment,

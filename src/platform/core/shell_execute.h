@@ -39,5 +39,5 @@ static_assert(!kDeviceAbi || offsetof(SHELLEXECUTEINFO, hProcess) == 56);
 // null verb and "open" both mean this default action. Returns once the
 // process has started, without waiting; FALSE with GetLastError set when
 // there is nothing to start. hProcess is never filled in: nothing here would
-// close it.
+// close it. The owner window, folder and show command have no use here.
 BOOL ShellExecuteEx(SHELLEXECUTEINFO* info);

@@ -1,10 +1,7 @@
 // The running program's own file, under the device's call name.
 #pragma once
 
-#include <cstdint>
-
-using DWORD = uint32_t;
-using HMODULE = void*;
+#include "platform/core/system_types.h"
 
 // Writes the full path of the running program (module must be null: the
 // program itself) as NUL-terminated UTF-16 and returns its length without

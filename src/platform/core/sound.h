@@ -3,11 +3,7 @@
 // with no audio output or no readable file it returns at once.
 #pragma once
 
-#include <cstdint>
-
-using BOOL = int32_t;
-using DWORD = uint32_t;
-using HMODULE = void*;
+#include "platform/core/system_types.h"
 
 // `sound` is the path of a WAV file, NUL-terminated UTF-16. Resource sounds
 // (`module`) and the asynchronous flags do not exist here. TRUE when played.

@@ -7,7 +7,7 @@ namespace {
 constexpr char16_t kEscapeBase = 0xDC00;
 
 // Length of the well-formed UTF-8 sequence at the start of text and its code
-// point, or 0 when the first byte does not start one (RFC 3629, table 3-7).
+// point, or 0 when the first byte does not start one (the Unicode standard, table 3-7).
 size_t DecodeOne(std::string_view text, char32_t& cp) {
   auto byte = [&](size_t i) { return static_cast<uint8_t>(text[i]); };
   const uint8_t b0 = byte(0);

@@ -4,10 +4,7 @@
 // program has opened its own.
 #pragma once
 
-#include <cstdint>
-
-using BOOL = int32_t;
-using HWND = void*;
+#include "platform/core/system_types.h"
 
 constexpr int SW_RESTORE = 9;
 

@@ -1,0 +1,105 @@
+// Drives the file chooser and its message boxes from a second thread with
+// real X input (xdotool), while the test's thread sits in the modal loop.
+#pragma once
+
+#include <X11/Xlib.h>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "run_command.h"
+
+// One step: wait for the visible window with this title, focus it, then send
+// the xdotool commands (e.g. "type --delay 20 r", "key Return"); or, with
+// close set, ask the window to close as a window manager would.
+struct DialogStep {
+  std::string title;
+  std::vector<std::string> commands;
+  bool close = false;
+};
+
+inline std::string FindWindowCommand(const std::string& title) {
+  return "timeout 20 xdotool search --sync --onlyvisible --name " + Quoted("^" + title + "$") +
+         " | head -n 1";
+}
+
+inline bool CloseWindow(unsigned long window) {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return false;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XCloseDisplay(display);
+  return true;
+}
+
+inline bool RunStep(const DialogStep& step) {
+  const CommandResult found = RunCommand(FindWindowCommand(step.title));
+  const unsigned long window = std::strtoul(found.output.c_str(), nullptr, 10);
+  if (window == 0)
+    return false;
+  if (step.close)
+    return CloseWindow(window);
+  const std::string id = std::to_string(window);
+  if (RunCommand("xdotool windowfocus --sync " + id).status != 0)
+    return false;
+  for (const std::string& command : step.commands)
+    if (RunCommand("xdotool " + command).status != 0)
+      return false;
+  return true;
+}
+
+// When a step fails, closes whatever FLTK windows are left, so that the
+// modal loop under test ends and the test fails instead of hanging.
+inline void CloseLeftoverWindows() {
+  for (int attempt = 0; attempt < 40; ++attempt) {
+    const CommandResult found = RunCommand("xdotool search --onlyvisible --class FLTK");
+    if (found.status != 0)
+      return;
+    for (size_t start = 0; start < found.output.size();) {
+      const size_t end = found.output.find('\n', start);
+      CloseWindow(std::strtoul(found.output.substr(start, end - start).c_str(), nullptr, 10));
+      start = end == std::string::npos ? found.output.size() : end + 1;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  }
+}
+
+// Runs the steps in order on a thread of its own; Finished tells whether all
+// of them found their window.
+class DialogDriver {
+public:
+  explicit DialogDriver(std::vector<DialogStep> steps)
+      : thread([this, steps = std::move(steps)] {
+          for (const DialogStep& step : steps)
+            if (!RunStep(step)) {
+              CloseLeftoverWindows();
+              return;
+            }
+          succeeded = true;
+        }) {}
+  ~DialogDriver() {
+    if (thread.joinable())
+      thread.join();
+  }
+  bool Finished() {
+    thread.join();
+    return succeeded;
+  }
+
+private:
+  bool succeeded = false;
+  std::thread thread;
+};
+
+inline bool WindowVisible(const std::string& title) {
+  return RunCommand("xdotool search --onlyvisible --name " + Quoted("^" + title + "$")).status == 0;
+}

@@ -4,9 +4,11 @@
 #include "platform/classlib/form.h"
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/resources.h"
+#include "platform/core/device_profile.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
+#include <FL/x.H>
 
 #include <cstdlib>
 
@@ -23,6 +25,9 @@ void TApplication::Initialize() {
 void TApplication::Run() {
   if (!mainForm_)
     return;
+  // A handheld's main window runs down the whole work area, inside its borders.
+  const TDeviceRect& area = DeviceProfile.WorkArea;
+  mainForm_->SetHeight(area.Bottom - area.Top - 2 * DeviceProfile.BorderWidth);
   mainForm_->Show();
   while (!terminated_ && mainForm_ && mainForm_->Visible())
     Fl::wait();
@@ -64,3 +69,11 @@ TApplication theApplication(nullptr);
 }
 
 TApplication* Application = &theApplication;
+
+bool DisplayAvailable() {
+  Display* display = XOpenDisplay(nullptr);
+  if (!display)
+    return false;
+  fl_open_display(display);
+  return true;
+}

@@ -52,5 +52,9 @@ private:
 
 extern TApplication* Application;
 
+// Opens the desktop's display for the program's windows; false when there is
+// none to open, where FLTK itself would end the program with a terse message.
+bool DisplayAvailable();
+
 // The text of the general error report for an error message.
 std::string ErrorReportText(const std::string& message);

@@ -7,6 +7,7 @@
 using BOOL = int32_t;
 using DWORD = uint32_t;
 using WORD = uint16_t;
+using UINT = uint32_t;
 using HRESULT = int32_t;
 using HANDLE = void*;
 using HWND = void*;

@@ -1,0 +1,200 @@
+#include "receipt/receipt_window.h"
+
+#include "platform/classlib/application.h"
+#include "platform/classlib/form_data.h"
+#include "platform/classlib/message_box.h"
+#include "platform/classlib/published.h"
+#include "platform/core/system_metrics.h"
+#include "receipt/program_sound.h"
+#include "receipt/tape_recorder.h"
+
+void RegisterReceiptFormData();
+void RegisterReceiptFaces();
+
+TForm1* Form1 = nullptr;
+
+namespace {
+
+const char* const kAboutMakers = "Made by the tallystrip developers";
+const char* const kAboutAddress = "https://tallystrip.example.org";
+
+} // namespace
+
+void RegisterReceiptWindow() {
+  RegisterReceiptFormData();
+  RegisterReceiptFaces();
+  RegisterComponentClass<TForm1>("TForm1", "TForm");
+  PendingKeys.clear();
+}
+
+TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {}
+
+void TForm1::DeclareBindings(TFormBindings& b) {
+  b.AddField("CalculatorDialog1", CalculatorDialog1);
+  b.AddField("Image1", Image1);
+  b.AddField("Image2", Image2);
+  b.AddField("Image3", Image3);
+  b.AddField("Image4", Image4);
+  b.AddField("MainMenu1", MainMenu1);
+  b.AddField("Memo1", Memo1);
+  b.AddField("MenuItem1", MenuItem1);
+  b.AddField("MenuItem2", MenuItem2);
+  b.AddField("MenuItem3", MenuItem3);
+  b.AddField("MenuItem4", MenuItem4);
+  b.AddField("MenuItem5", MenuItem5);
+  b.AddField("MenuItem6", MenuItem6);
+  b.AddField("MenuItem7", MenuItem7);
+  b.AddField("MenuItem8", MenuItem8);
+  b.AddField("OpenDialog1", OpenDialog1);
+  b.AddField("SaveDialog1", SaveDialog1);
+  b.AddHandler("FormCreate", Bind(this, &TForm1::FormCreate));
+  b.AddHandler("Image1MouseDown", Bind(this, &TForm1::Image1MouseDown));
+  b.AddHandler("Image1MouseUp", Bind(this, &TForm1::Image1MouseUp));
+  b.AddHandler("Image2MouseDown", Bind(this, &TForm1::Image2MouseDown));
+  b.AddHandler("Image2MouseUp", Bind(this, &TForm1::Image2MouseUp));
+  b.AddHandler("Image3MouseDown", Bind(this, &TForm1::Image3MouseDown));
+  b.AddHandler("Image3MouseUp", Bind(this, &TForm1::Image3MouseUp));
+  b.AddHandler("close", Bind(this, &TForm1::close));
+  b.AddHandler("Image4MouseUp", Bind(this, &TForm1::Image4MouseUp));
+  b.AddHandler("Image1Click", Bind(this, &TForm1::Image1Click));
+  b.AddHandler("Image2Click", Bind(this, &TForm1::Image2Click));
+  b.AddHandler("Image3Click", Bind(this, &TForm1::Image3Click));
+  b.AddHandler("Image4Click", Bind(this, &TForm1::Image4Click));
+  b.AddHandler("MenuItem2Click", Bind(this, &TForm1::MenuItem2Click));
+  b.AddHandler("MenuItem3Click", Bind(this, &TForm1::MenuItem3Click));
+  b.AddHandler("MenuItem4Click", Bind(this, &TForm1::MenuItem4Click));
+  b.AddHandler("MenuItem5Click", Bind(this, &TForm1::MenuItem5Click));
+  b.AddHandler("MenuItem6Click", Bind(this, &TForm1::MenuItem6Click));
+  b.AddHandler("MenuItem7Click", Bind(this, &TForm1::MenuItem7Click));
+  b.AddHandler("MenuItem8Click", Bind(this, &TForm1::MenuItem8Click));
+  b.AddHandler("CalculatorDialog1CalcKey", Bind(this, &TForm1::CalculatorDialog1CalcKey));
+  b.AddHandler("CalculatorDialog1DisplayChange",
+               Bind(this, &TForm1::CalculatorDialog1DisplayChange));
+}
+
+int TForm1::WorkAreaWidth() const {
+  RECT area;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  return area.right - area.left - 2 * GetSystemMetrics(SM_CXBORDER);
+}
+
+// The border width is subtracted here too, though a height is computed.
+int TForm1::WorkAreaHeight() const {
+  RECT area;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  return area.bottom - area.top - GetSystemMetrics(SM_CYMENU) - 2 * GetSystemMetrics(SM_CXBORDER);
+}
+
+// Lays the window out for the device's screen: the tape over the full width,
+// the button row two pixels below it, the close button flush right.
+void TForm1::FormCreate(TObject*) {
+  SetWidth(WorkAreaWidth());
+  Memo1->SetWidth(Width());
+  Memo1->SetHeight(WorkAreaHeight() - Image1->Height() - 6);
+  Image1->SetLeft(Memo1->Left());
+  Image1->SetBorderSpacing({0, 2, 0, 0, 0});
+  Image1->SetAnchorSide(akTop, Memo1, asrBottom);
+  Image4->SetBorderSpacing({0, 2, 0, 0, 0});
+  Image4->SetAnchorSide(akTop, Memo1, asrBottom);
+  Image4->SetAnchorSide(akRight, Memo1, asrRight);
+  Image4->SetAnchors(akTop | akRight);
+  Image2->SetBorderSpacing({4, 2, 0, 0, 0});
+  Image2->SetAnchorSide(akTop, Memo1, asrBottom);
+  Image2->SetAnchorSide(akLeft, Image1, asrRight);
+  Image2->SetAnchors(akTop | akLeft);
+  Image3->SetBorderSpacing({4, 2, 0, 0, 0});
+  Image3->SetAnchorSide(akTop, Memo1, asrBottom);
+  Image3->SetAnchorSide(akLeft, Image2, asrRight);
+  Image3->SetAnchors(akTop | akLeft);
+  for (TImage* image : {Image1, Image2, Image3, Image4})
+    image->SetVisible(true);
+}
+
+void TForm1::ShowFace(TImage& image, const std::string& face) {
+  image.Picture().LoadFromResourceName(face, "BMP");
+  Application->ProcessMessages();
+}
+
+void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+  ShowFace(*Image1, "calc_d");
+}
+
+void TForm1::Image1MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+  ShowFace(*Image1, "calc");
+}
+
+void TForm1::Image2MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+  ShowFace(*Image2, "save_d");
+}
+
+void TForm1::Image2MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+  ShowFace(*Image2, "save");
+}
+
+void TForm1::Image3MouseDown(TObject*, TMouseButton, TShiftState, int, int) {
+  ShowFace(*Image3, "email_d");
+}
+
+void TForm1::Image3MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+  ShowFace(*Image3, "email");
+}
+
+void TForm1::close(TObject*, TMouseButton, TShiftState, int, int) {
+  ShowFace(*Image4, "close_d");
+}
+
+void TForm1::Image4MouseUp(TObject*, TMouseButton, TShiftState, int, int) {
+  ShowFace(*Image4, "close");
+}
+
+void TForm1::Image1Click(TObject* Sender) {
+  MenuItem6Click(Sender);
+}
+
+void TForm1::Image2Click(TObject* Sender) {
+  MenuItem4Click(Sender);
+}
+
+void TForm1::Image3Click(TObject* Sender) {
+  MenuItem5Click(Sender);
+}
+
+void TForm1::Image4Click(TObject*) {
+  Application->Terminate();
+}
+
+void TForm1::MenuItem2Click(TObject*) {
+  Application->Terminate();
+}
+
+void TForm1::MenuItem3Click(TObject*) {
+  Memo1->SetText("");
+  PlayProgramSound(kChimeSound);
+}
+
+// Saving, loading and mailing the tape come with their own commands; until
+// then their menu entries and buttons do nothing.
+void TForm1::MenuItem4Click(TObject*) {}
+void TForm1::MenuItem5Click(TObject*) {}
+void TForm1::MenuItem8Click(TObject*) {}
+
+void TForm1::MenuItem6Click(TObject*) {
+  PlayProgramSound(kChimeSound);
+  CalculatorDialog1->Execute();
+}
+
+void TForm1::MenuItem7Click(TObject*) {
+  NoticeBox(this, Caption() + "\r\n" + kAboutMakers + "\r\n" + kAboutAddress, "About");
+}
+
+void TForm1::CalculatorDialog1CalcKey(TObject*, char& Key) {
+  PlayProgramSound(kClickSound);
+  RecordCalcKey(Key);
+}
+
+void TForm1::CalculatorDialog1DisplayChange(TObject*) {
+  PlayProgramSound(kPinflipSound);
+  const TapeEntry entry = TakeTapeEntry(CalculatorDialog1->DisplayedValue());
+  Memo1->Lines().Add(entry.keysLine);
+  Memo1->Lines().Add(entry.valueLine);
+}

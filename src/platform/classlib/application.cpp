@@ -25,13 +25,15 @@ void TApplication::Initialize() {
 void TApplication::Run() {
   if (!mainForm_)
     return;
-  // A handheld's main window runs down the whole work area, inside its borders.
-  const TDeviceRect& area = DeviceProfile.WorkArea;
-  mainForm_->SetHeight(area.Bottom - area.Top - 2 * DeviceProfile.BorderWidth);
   mainForm_->Show();
   while (!terminated_ && mainForm_ && mainForm_->Visible())
     Fl::wait();
   terminated_ = true;
+}
+
+void TApplication::FitMainForm() {
+  const TDeviceRect& area = DeviceProfile.WorkArea;
+  mainForm_->SetHeight(area.Bottom - area.Top - 2 * DeviceProfile.BorderWidth);
 }
 
 void TApplication::ProcessMessages() {

@@ -24,9 +24,12 @@ public:
   template <class Form>
   void CreateForm(Form*& reference) {
     reference = new Form(this);
-    if (!mainForm_)
+    const bool main = !mainForm_;
+    if (main)
       mainForm_ = reference;
     reference->AfterConstruction();
+    if (main)
+      FitMainForm();
   }
   TCustomForm* MainForm() const { return mainForm_; }
   // Shows the main form and handles events until Terminate or until the main form closes.
@@ -44,6 +47,9 @@ public:
   void FormDestroyed(TCustomForm* form);
 
 private:
+  // A handheld's main window runs down the whole work area, inside its borders.
+  void FitMainForm();
+
   std::string title_;
   TPicture icon_;
   TCustomForm* mainForm_ = nullptr;

@@ -110,7 +110,8 @@ TEST_F(FormData, CreatesTheFormFromItsResourceThenRunsOnCreate) {
   EXPECT_EQ(form->BorderIcons(), biSystemMenu | biMinimize);
   EXPECT_EQ(form->Width(), 229);
   ASSERT_NE(form->Menu(), nullptr);
-  EXPECT_EQ(form->ClientHeight(), 223 - 26);
+  // The main window runs down the device's work area (268) inside its borders, under its menu.
+  EXPECT_EQ(form->ClientHeight(), 268 - 2 - 26);
   EXPECT_EQ(form->Memo1->ScrollBars(), ssAutoVertical);
   EXPECT_EQ(form->Image1->Parent(), form->FindComponent("Panel1"));
   EXPECT_EQ(form->Image1->Left(), 8);

@@ -150,6 +150,34 @@ TEST(Keytrace, TraceShowsEachKeyAsDeliveredWithItsEvents) {
   EXPECT_NE(run.out.find("Operand\t0\nPendingOperator\t=\nMemory\t0\n"), std::string::npos);
 }
 
+// Each key string on a fresh program start: the lines it adds to the receipt
+// tape, then an empty line.
+TEST(Keytrace, TapeShowsTheReceiptLinesEachKeyStringWrites) {
+  const FinalCase cases[] = {
+      {"12+3=", "12+3=\n15\n"},
+      {"12+3+4=", "12+3=\n15+\n4=\n19\n"},
+      {"1 2 \\b 3 + 4 =", "123+4=\n17\n"},
+      {"1*1=", ""},
+      {"5_", "5_=\n-5\n"},
+      {"5/0=7C", "5/0^@C=\n0\n"},
+      {"12+C", "12+C=\n0\n"},
+      {"0.1+0.2=", "0.1+0.2=\n0.3\n"},
+      {"12.5[MS]+[MR]=", "12.5=\n12.5+\n=\n25\n"},
+  };
+  std::string input, expected;
+  for (const FinalCase& c : cases) {
+    input += std::string(c.keys) + "\n";
+    expected += std::string(c.line) + "\n";
+  }
+  for (const char* layout : {"none", "normal"}) {
+    const Outcome run = Keytrace(std::string("--tape --layout ") + layout, input);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, expected) << layout;
+  }
+  EXPECT_EQ(Keytrace("--tape --value 5 '+2='").out, "=\n5\n+2=\n7\n\n");
+  EXPECT_EQ(Keytrace("--tape --layout normal 'q\\r'").out, "\n"); // no display change
+}
+
 TEST(Keytrace, MalformedInputIsAnErrorNeverAGuess) {
   for (const char* arguments : {"'12\\q'", "'1\\x4'", "'1\\xZZ'", "'\\'", "'[MX]'", "'[MS'",
                                 "--precision 256 1", "--precision x 1", "--separator ab 1",

@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: keytrace [--precision N] [--separator C] [--value V] [--memory M]\n"
-    "                [--layout none|normal|simple] [--final] [KEYS]\n";
+    "                [--layout none|normal|simple] [--final | --tape] [KEYS]\n";
 
 [[noreturn]] void UsageError(const std::string& message) {
   std::cerr << "keytrace: " << message << '\n' << kUsage;
@@ -70,6 +70,10 @@ Arguments ParseArguments(int argc, char** argv) {
       args.options.final = true;
       continue;
     }
+    if (arg == "--tape") {
+      args.options.tape = true;
+      continue;
+    }
     if (equals == std::string::npos) {
       if (i + 1 >= argc)
         UsageError(arg + " needs a value");
@@ -103,6 +107,8 @@ Arguments ParseArguments(int argc, char** argv) {
       UsageError("unknown option " + arg);
     }
   }
+  if (args.options.final && args.options.tape)
+    UsageError("--final and --tape print different things; give one of them");
   return args;
 }
 
@@ -128,7 +134,7 @@ int main(int argc, char** argv) {
 
   std::string line;
   for (int number = 1; std::getline(std::cin, line); ++number) {
-    if (number > 1 && !args.options.final)
+    if (number > 1 && !args.options.final && !args.options.tape)
       std::cout << '\n';
     if (!RunOne(line, args.options, "line " + std::to_string(number) + ": "))
       return 2;

@@ -2,6 +2,7 @@
 
 #include "calculator/calculator_panel.h"
 #include "calculator/number_format.h"
+#include "receipt/tape_recorder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -55,8 +56,30 @@ public:
     engine_->OnError = [this](TObject*) { Record("OnError"); };
     engine_->OnAccept = [this](TObject*) { Record("OnAccept"); };
     engine_->OnCancel = [this](TObject*) { Record("OnCancel"); };
+    if (options.tape)
+      AttachTape();
     if (options.preset)
       Preset(options);
+  }
+
+  // The receipt window's recorder on the keypad's two events, as the dialog
+  // relays them; a fresh start of the program has nothing pending.
+  void AttachTape() {
+    PendingKeys.clear();
+    engine_->OnCalcKey = [](TObject*, char& key) { RecordCalcKey(key); };
+    engine_->OnDisplayChange = [this](TObject*) {
+      const TapeEntry entry = TakeTapeEntry(engine_->GetDisplayValue());
+      tape_.push_back(entry.keysLine);
+      tape_.push_back(entry.valueLine);
+    };
+  }
+
+  void RunTape(const std::vector<KeyToken>& tokens, std::ostream& out) {
+    for (const KeyToken& token : tokens)
+      Deliver(token);
+    for (const std::string& line : tape_)
+      out << VisibleText(line) << '\n';
+    out << '\n';
   }
 
   void Run(const std::vector<KeyToken>& tokens, bool final, std::ostream& out) {
@@ -124,6 +147,7 @@ private:
 
   std::unique_ptr<TCalculatorPanel> engine_;
   std::vector<std::string> events_;
+  std::vector<std::string> tape_;
   std::string delivered_; // the key OnCalcKey received; empty for buttons that bypass it
 };
 
@@ -132,5 +156,8 @@ private:
 void RunKeyString(const std::vector<KeyToken>& tokens, const TraceOptions& options,
                   std::ostream& out) {
   Tracer tracer(options);
-  tracer.Run(tokens, options.final, out);
+  if (options.tape)
+    tracer.RunTape(tokens, out);
+  else
+    tracer.Run(tokens, options.final, out);
 }

@@ -17,6 +17,8 @@ struct TraceOptions {
   double value = 0;
   double memory = 0;
   bool final = false;
+  // Prints the receipt tape the keys write instead of the trace.
+  bool tape = false;
   // The keypad's buttons; none: every key reaches ProcessKey unchanged.
   std::optional<TCalculatorLayout> layout;
 };

@@ -276,12 +276,16 @@ void TCalculatorPanel::ApplyPendingOperation(char key, double r) {
   }
 }
 
-void TCalculatorPanel::SquareRoot(char) {
+bool TCalculatorPanel::TakeDisplayAsNewEntry(double& value) {
   if (EntryState == esError)
-    return;
+    return false;
   EntryState = esNewEntry;
+  return ReadDisplayValue(value);
+}
+
+void TCalculatorPanel::SquareRoot(char) {
   double v;
-  if (!ReadDisplayValue(v))
+  if (!TakeDisplayAsNewEntry(v))
     return;
   if (v < 0)
     EnterErrorState();
@@ -290,11 +294,8 @@ void TCalculatorPanel::SquareRoot(char) {
 }
 
 void TCalculatorPanel::Reciprocal(char) {
-  if (EntryState == esError)
-    return;
-  EntryState = esNewEntry;
   double v;
-  if (!ReadDisplayValue(v))
+  if (!TakeDisplayAsNewEntry(v))
     return;
   if (v == 0)
     EnterErrorState();
@@ -313,22 +314,16 @@ void TCalculatorPanel::Clear(char) {
 }
 
 void TCalculatorPanel::MemoryAdd() {
-  if (EntryState == esError)
-    return;
-  EntryState = esNewEntry;
   double v;
-  if (!ReadDisplayValue(v))
+  if (!TakeDisplayAsNewEntry(v))
     return;
   Memory += v;
   UpdateMemoryIndicator();
 }
 
 void TCalculatorPanel::MemoryStore() {
-  if (EntryState == esError)
-    return;
-  EntryState = esNewEntry;
   double v;
-  if (!ReadDisplayValue(v))
+  if (!TakeDisplayAsNewEntry(v))
     return;
   Memory = v;
   UpdateMemoryIndicator();

@@ -77,6 +77,9 @@ private:
   // number (an overflow, or an exponent cut back by backspace) cannot be
   // computed with: the engine enters the error state and the read fails.
   bool ReadDisplayValue(double& value);
+  // Outside the error state: ends the entry and reads the display. False when
+  // in the error state or when the display held no number to read.
+  bool TakeDisplayAsNewEntry(double& value);
 
   // Key actions, dispatched through KeyTable; each receives the key.
   void DecimalPoint();

@@ -25,12 +25,20 @@ void TApplication::Run() {
     return;
   mainForm_->Show();
   while (!terminated_ && mainForm_ && mainForm_->Visible())
-    Fl::wait();
+    HandleMessage();
   terminated_ = true;
 }
 
 void TApplication::ProcessMessages() {
   Fl::check();
+}
+
+void TApplication::HandleMessage() {
+  try {
+    Fl::wait();
+  } catch (const std::exception& error) {
+    HandleException(error);
+  }
 }
 
 void TApplication::HandleException(const std::exception& error) {

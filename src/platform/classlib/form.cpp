@@ -174,12 +174,12 @@ TModalResult TCustomForm::ShowModal() {
   if (RunModalScript(*this) && modalResult_ == mrNone)
     Close();
   while (modalResult_ == mrNone) {
-    if (Application && Application->Terminated())
+    if (Application->Terminated())
       modalResult_ = mrCancel;
     else if (!Window().shown())
       modalResult_ = mrCancel;
     else
-      Fl::wait();
+      Application->HandleMessage();
   }
   return modalResult_;
 }

@@ -3,6 +3,7 @@
 #include "platform/classlib/fltk_bridge.h"
 
 #include <FL/Fl_Button.H>
+#include <FL/Fl_Image.H>
 
 namespace {
 
@@ -18,6 +19,11 @@ TCustomSpeedButton::TCustomSpeedButton(TComponent* AOwner)
   Widget().visible_focus(0);
   Widget().callback(ButtonCallback, static_cast<TControl*>(this));
   Widget().when(FL_WHEN_RELEASE);
+  glyph_.OnChange = [this] {
+    Widget().image(glyph_.Image());
+    Widget().align(FL_ALIGN_CENTER | FL_ALIGN_IMAGE_BACKDROP);
+    Widget().redraw();
+  };
 }
 
 void TCustomSpeedButton::Click() {

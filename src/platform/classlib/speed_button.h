@@ -4,6 +4,7 @@
 
 #include "platform/classlib/control.h"
 #include "platform/classlib/events.h"
+#include "platform/classlib/picture.h"
 
 class TCustomSpeedButton : public TControl {
 public:
@@ -12,5 +13,11 @@ public:
   // Runs the click action exactly as a tap releasing over the button does.
   virtual void Click();
 
+  // A picture drawn in the middle of the button, over or instead of the caption.
+  TPicture& Glyph() { return glyph_; }
+
   TNotifyEvent OnClick;
+
+private:
+  TPicture glyph_;
 };

@@ -38,8 +38,7 @@ TEST_F(MainForm, RunEndsWhenTheMainFormIsClosed) {
 TEST_F(MainForm, TerminateFromAMenuCommandEndsRunAndAnyModalShowing) {
   TForm dialog(nullptr);
   TModalResult result = mrNone;
-  // No script: the showing waits for events until the timer ends the application.
-  Fl::add_timeout(0.1, [](void*) { Application->Terminate(); });
+  PushModalScript([](TCustomForm&) { Application->Terminate(); });
   auto* item = new TMenuItem(form);
   item->OnClick = [&](TObject*) { result = dialog.ShowModal(); };
   Fl::add_timeout(

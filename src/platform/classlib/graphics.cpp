@@ -27,6 +27,14 @@ void TFont::SetColor(TColor color) {
   Changed();
 }
 
+void TFont::Assign(const TFont& other) {
+  name_ = other.name_;
+  size_ = other.size_;
+  style_ = other.style_;
+  color_ = other.color_;
+  Changed();
+}
+
 void TFont::Changed() {
   if (OnChange)
     OnChange();

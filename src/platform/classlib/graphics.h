@@ -34,6 +34,8 @@ public:
   void SetStyle(TFontStyles style);
   TColor Color() const { return color_; }
   void SetColor(TColor color);
+  // Takes name, size, style and colour from another font; listeners stay.
+  void Assign(const TFont& other);
 
   std::function<void()> OnChange;
 

@@ -106,7 +106,7 @@ TEST(FileDialog, FiltersBecomeFltkFilterLines) {
     EXPECT_EQ(FlFilter(filter), fl);
   TSaveDialog dialog(nullptr);
   dialog.SetDefaultExt(".txt");
-  EXPECT_EQ(dialog.DefaultExt(), "txt");
+  EXPECT_EQ(dialog.DefaultExt(), ".txt");
   EXPECT_EQ(dialog.FilterIndex(), 1);
 }
 

@@ -61,6 +61,7 @@ void TControl::SetParent(TWinControl* parent) {
   if (parent)
     parent->Group().add(widget_);
   SetBounds(left, top, Width(), Height());
+  ParentChanged();
 }
 
 // FLTK places a widget relative to its window, not to the group holding it.

@@ -69,6 +69,8 @@ protected:
   TControl(TComponent* AOwner, Fl_Widget* widget);
   virtual void FontChanged();
   virtual void CaptionChanged() {}
+  // After SetParent gave the control a new parent (or none).
+  virtual void ParentChanged() {}
   // Moves and sizes the widget itself; bounds are relative to the parent.
   virtual void SetWidgetBounds(int left, int top, int width, int height);
   // After the bounds changed: a container places its children again.

@@ -45,3 +45,7 @@ void TPanel::AlignArea(int& left, int& top, int& width, int& height) const {
   width = Width() - 2 * inset;
   height = Height() - 2 * inset;
 }
+
+void TPanel::ParentChanged() {
+  SetParentColor(parentColor_);
+}

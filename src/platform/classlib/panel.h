@@ -20,6 +20,7 @@ public:
 
 protected:
   void AlignArea(int& left, int& top, int& width, int& height) const override;
+  void ParentChanged() override;
 
 private:
   void ApplyBevels();

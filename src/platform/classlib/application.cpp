@@ -27,7 +27,7 @@ void TApplication::Run() {
     return;
   mainForm_->Show();
   while (!terminated_ && mainForm_ && mainForm_->Visible())
-    Fl::wait();
+    HandleMessage();
   terminated_ = true;
 }
 
@@ -38,6 +38,14 @@ void TApplication::FitMainForm() {
 
 void TApplication::ProcessMessages() {
   Fl::check();
+}
+
+void TApplication::HandleMessage() {
+  try {
+    Fl::wait();
+  } catch (const std::exception& error) {
+    HandleException(error);
+  }
 }
 
 void TApplication::HandleException(const std::exception& error) {

@@ -38,6 +38,9 @@ public:
   bool Terminated() const { return terminated_; }
   // Handles the events that are waiting, repaints included, and returns.
   void ProcessMessages();
+  // Waits for events and handles them once; what escapes a handler goes to
+  // the error report. For the message loops.
+  void HandleMessage();
 
   // The general error report: OK goes back to the program, Cancel ends it at once.
   void HandleException(const std::exception& error);

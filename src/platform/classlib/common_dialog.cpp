@@ -6,10 +6,6 @@ TCommonDialog::TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TCommonDialog(AOwner) {}
 
-void TOpenDialog::SetDefaultExt(const std::string& ext) {
-  defaultExt_ = !ext.empty() && ext[0] == '.' ? ext.substr(1) : ext;
-}
-
 bool TOpenDialog::Execute() {
   return Run(false);
 }
@@ -39,7 +35,7 @@ bool TOpenDialog::Run(bool save) {
   const size_t dot = fileName_.rfind('.');
   if (save && !defaultExt_.empty() &&
       (dot == std::string::npos || (slash != std::string::npos && dot < slash)))
-    fileName_ += "." + defaultExt_;
+    fileName_ += (defaultExt_[0] == '.' ? "" : ".") + defaultExt_;
   filterIndex_ = chooser.filter_value() + 1;
   return true;
 }

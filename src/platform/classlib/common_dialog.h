@@ -43,9 +43,9 @@ public:
   void SetFilter(const std::string& filter) { filter_ = filter; }
   int FilterIndex() const { return filterIndex_; }
   void SetFilterIndex(int index) { filterIndex_ = index; }
-  // Added to a name typed without an extension; given without the dot.
+  // Added to a name typed without an extension; a leading dot is allowed.
   const std::string& DefaultExt() const { return defaultExt_; }
-  void SetDefaultExt(const std::string& ext);
+  void SetDefaultExt(const std::string& ext) { defaultExt_ = ext; }
   const std::string& FileName() const { return fileName_; }
   void SetFileName(const std::string& name) { fileName_ = name; }
   const std::string& InitialDir() const { return initialDir_; }

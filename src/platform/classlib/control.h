@@ -69,7 +69,7 @@ protected:
   TControl(TComponent* AOwner, Fl_Widget* widget);
   virtual void FontChanged();
   virtual void CaptionChanged() {}
-  // Runs after the control moved to another parent (or to none).
+  // After SetParent gave the control a new parent (or none).
   virtual void ParentChanged() {}
   // Moves and sizes the widget itself; bounds are relative to the parent.
   virtual void SetWidgetBounds(int left, int top, int width, int height);

@@ -53,6 +53,9 @@ int Dispatch(int event, Fl_Window* window) {
   } catch (const std::exception& error) {
     Application->HandleException(error);
     return 1;
+  } catch (...) {
+    Application->ShowException("Unknown exception");
+    return 1;
   }
 }
 

@@ -6,6 +6,7 @@
 #include "platform/classlib/fltk_bridge.h"
 #include "platform/classlib/form_data.h"
 #include "platform/classlib/main_menu.h"
+#include "platform/classlib/memo.h"
 #include "platform/classlib/modal_script.h"
 #include "platform/classlib/screen.h"
 
@@ -174,12 +175,12 @@ TModalResult TCustomForm::ShowModal() {
   if (RunModalScript(*this) && modalResult_ == mrNone)
     Close();
   while (modalResult_ == mrNone) {
-    if (Application && Application->Terminated())
+    if (Application->Terminated())
       modalResult_ = mrCancel;
     else if (!Window().shown())
       modalResult_ = mrCancel;
     else
-      Fl::wait();
+      Application->HandleMessage();
   }
   return modalResult_;
 }
@@ -194,10 +195,10 @@ void TCustomForm::Close() {
     Application->Terminate();
 }
 
-TButton* TCustomForm::CancelButton() const {
+TButton* TCustomForm::FindButton(bool (TButton::*role)() const) const {
   for (int i = 0; i < ComponentCount(); ++i)
     if (auto* button = dynamic_cast<TButton*>(Components(i)))
-      if (button->Cancel() && button->Visible())
+      if ((button->*role)() && button->Visible())
         return button;
   return nullptr;
 }
@@ -209,11 +210,16 @@ bool TCustomForm::PreviewKey(char& key) {
       return true;
   }
   if (key == 27) {
-    if (TButton* cancel = CancelButton())
+    if (TButton* cancel = FindButton(&TButton::Cancel))
       cancel->Click();
     // Escape is the form's: FLTK would otherwise close the window with it.
     return true;
   }
+  if (key == 13 && !dynamic_cast<TMemo*>(TControl::FromWidget(Fl::focus())))
+    if (TButton* button = FindButton(&TButton::Default)) {
+      button->Click();
+      return true;
+    }
   return false;
 }
 

@@ -87,8 +87,8 @@ public:
   Fl_Window& Window() const;
 
   // Gives the form the key first when KeyPreview is on, then Escape to the
-  // cancel button. Returns true when the key has been used up. For the
-  // class library's event dispatch.
+  // cancel button and Enter to the default button (outside a memo). Returns true when the key has
+  // been used up. For the class library's event dispatch.
   bool PreviewKey(char& key);
   // The key reached no control: OnKeyPress without KeyPreview.
   void UnhandledKey(char key);
@@ -102,7 +102,7 @@ protected:
 private:
   void PlaceOnScreen();
   void LayOutClient();
-  TButton* CancelButton() const;
+  TButton* FindButton(bool (TButton::*role)() const) const;
 
   Fl_Group* client_;
   TPicture icon_;

@@ -34,7 +34,7 @@ public:
   void SetStyle(TFontStyles style);
   TColor Color() const { return color_; }
   void SetColor(TColor color);
-  // Copies every attribute of another font, with one change notification.
+  // Takes name, size, style and colour from another font; listeners stay.
   void Assign(const TFont& other);
 
   std::function<void()> OnChange;

@@ -21,6 +21,7 @@ TCustomSpeedButton::TCustomSpeedButton(TComponent* AOwner)
   Widget().when(FL_WHEN_RELEASE);
   glyph_.OnChange = [this] {
     Widget().image(glyph_.Image());
+    Widget().align(FL_ALIGN_CENTER | FL_ALIGN_IMAGE_BACKDROP);
     Widget().redraw();
   };
 }

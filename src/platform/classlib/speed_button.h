@@ -13,7 +13,7 @@ public:
   // Runs the click action exactly as a tap releasing over the button does.
   virtual void Click();
 
-  // Drawn centred on the button, beside the caption when there is one.
+  // A picture drawn in the middle of the button, over or instead of the caption.
   TPicture& Glyph() { return glyph_; }
   const TPicture& Glyph() const { return glyph_; }
 

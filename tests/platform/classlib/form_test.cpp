@@ -129,6 +129,13 @@ TEST(Form, KeyPreviewGivesTheFormTheKeyBeforeTheCancelButton) {
   }
 }
 
+TEST(Form, EnterPressesTheDefaultButton) {
+  Dialog dialog;
+  dialog.ok->SetDefault(true);
+  PushModalScript([](TCustomForm& form) { PressKey(form, FL_Enter, "\r"); });
+  EXPECT_EQ(dialog.form.ShowModal(), mrOk);
+}
+
 TEST(Form, EscapeWithoutACancelButtonLeavesTheFormOpen) {
   TForm form(nullptr);
   std::string keys;

@@ -90,6 +90,18 @@ TEST(Layout, DockedPanelsShareTheParentInsideItsBevels) {
   EXPECT_EQ(BoundsOf(*keypad), (Bounds{1, 70, 240, 129}));
 }
 
+TEST(Layout, PanelsFollowTheirParentsColourWhenAsked) {
+  TForm form(nullptr);
+  form.SetColor(0x00336699);
+  auto* frame = new TPanel(&form);
+  frame->SetParentColor(true);
+  frame->SetParent(&form);
+  auto* plain = new TPanel(&form);
+  plain->SetParent(&form);
+  EXPECT_EQ(frame->Color(), 0x00336699u);
+  EXPECT_EQ(plain->Color(), clBtnFace);
+}
+
 TEST(Layout, AnchorsToTheParentKeepTheirDistanceAsItResizes) {
   TPanel parent(nullptr);
   parent.SetBounds(0, 0, 200, 100);

@@ -1,5 +1,6 @@
 #include "platform/classlib/combo_box.h"
 #include "platform/classlib/common_dialog.h"
+#include "platform/classlib/edit.h"
 #include "platform/classlib/form.h"
 #include "platform/classlib/list_box.h"
 #include "platform/classlib/test_kit.h"
@@ -105,8 +106,35 @@ TEST(FileDialog, FiltersBecomeFltkFilterLines) {
     EXPECT_EQ(FlFilter(filter), fl);
   TSaveDialog dialog(nullptr);
   dialog.SetDefaultExt(".txt");
-  EXPECT_EQ(dialog.DefaultExt(), "txt");
+  EXPECT_EQ(dialog.DefaultExt(), ".txt");
   EXPECT_EQ(dialog.FilterIndex(), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(Edit, TypedTextArrivesUnlessReadOnly) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 60);
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  edit->SetBounds(5, 5, 150, 22);
+  int changes = 0;
+  edit->OnChange = [&](TObject*) { ++changes; };
+  form.Show();
+  WaitUntilShown(form);
+  edit->SetFocus();
+  TypeChar(form, '4');
+  TypeChar(form, '2');
+  EXPECT_EQ(edit->Text(), "42");
+  EXPECT_EQ(changes, 2);
+  edit->SetReadOnly(true);
+  TypeChar(form, '7');
+  EXPECT_EQ(edit->Text(), "42");
+  edit->SetText("\\Notes");
+  EXPECT_EQ(edit->Text(), "\\Notes");
+  EXPECT_EQ(changes, 3);
 }
 
 } // namespace

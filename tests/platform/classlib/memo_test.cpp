@@ -128,6 +128,15 @@ TEST_F(TypedMemo, DeletingBetweenCrAndLfJoinsThemIntoOneLineEnd) {
   EXPECT_EQ(memo->Text(), "a\r\nqb");
 }
 
+TEST_F(TypedMemo, SelectAllThenTypingReplacesEveryByte) {
+  memo->SetText("a\0\r\n\xff\rb"s);
+  PressKey(form, 'a', "\x01", FL_CTRL);
+  TypeChar(form, 'z');
+  EXPECT_EQ(memo->Text(), "z");
+  EXPECT_EQ(memo->ShownText(), "z");
+  EXPECT_EQ(memo->Lines().Count(), 1);
+}
+
 TEST_F(TypedMemo, ReadOnlyTakesNoTextAndEnterGoesToTheFormWithoutWantReturns) {
   memo->SetText("x");
   memo->SetSelStart(1);

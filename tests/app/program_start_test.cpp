@@ -63,7 +63,9 @@ TEST_F(ProgramStart, DISABLED_SecondStartRestoresAMinimisedCopy) {
   XIconifyWindow(display_, window, DefaultScreen(display_));
   XSync(display_, False);
   ASSERT_TRUE(Eventually([&] { return WmState(window) == IconicState; }));
-  ASSERT_TRUE(Running(first)) << "a minimised copy keeps running";
+  // Time for the copy to handle its unmapping: a minimised copy keeps running.
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  ASSERT_TRUE(Running(first)) << "minimising ended the program";
 
   const Started second = Start(kProgram);
   EXPECT_EQ(ExitStatus(second), 0) << Output(second);

@@ -1,8 +1,4 @@
 // The ways a user ends the running program, each with exit code 0.
-//
-// Disabled for now: at exit the application object, already destroyed down to
-// its component base, is asked for its main form by the form it owned
-// (~TCustomForm), which the sanitizer build reports and ends with code 1.
 #include "desktop_session.h"
 
 namespace {
@@ -43,7 +39,7 @@ protected:
   Window window_ = 0;
 };
 
-TEST_F(ProgramEnd, DISABLED_ExitFromTheMenu) {
+TEST_F(ProgramEnd, ExitFromTheMenu) {
   const int popups = PopupsShown();
   ClickAt(window_, kMenuTitleX, kMenuTitleY);
   ASSERT_TRUE(Eventually([&] { return PopupsShown() > popups; }));
@@ -53,12 +49,12 @@ TEST_F(ProgramEnd, DISABLED_ExitFromTheMenu) {
   EXPECT_TRUE(WindowsTitled(kWindowTitle).empty());
 }
 
-TEST_F(ProgramEnd, DISABLED_ClosePicture) {
+TEST_F(ProgramEnd, ClosePicture) {
   ClickAt(window_, kClosePictureX, kClosePictureY);
   EXPECT_EQ(ExitStatus(program_), 0) << Output(program_);
 }
 
-TEST_F(ProgramEnd, DISABLED_WindowManagerClosesTheWindow) {
+TEST_F(ProgramEnd, WindowManagerClosesTheWindow) {
   XEvent close{};
   close.xclient.type = ClientMessage;
   close.xclient.window = window_;

@@ -50,10 +50,7 @@ TEST_F(ProgramStart, SecondStartBringsACoveredCopyToTheFront) {
   EXPECT_EQ(WindowsTitled(kWindowTitle).size(), 1u);
 }
 
-// Disabled: iconifying the receipt window ends the program today (the
-// application's loop stops once its main form is unmapped), so there is no
-// minimised copy left to restore.
-TEST_F(ProgramStart, DISABLED_SecondStartRestoresAMinimisedCopy) {
+TEST_F(ProgramStart, SecondStartRestoresAMinimisedCopy) {
   StartWindowManager();
   const Started first = Start(kProgram);
   const Window window = ShownWindow();

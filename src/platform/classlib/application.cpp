@@ -14,6 +14,10 @@
 
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
+TApplication::~TApplication() {
+  DestroyComponents();
+}
+
 void TApplication::Initialize() {
   // Windows without an icon of their own show the application's.
   if (FindResource("MAINICON", "ICO")) {
@@ -26,7 +30,8 @@ void TApplication::Run() {
   if (!mainForm_)
     return;
   mainForm_->Show();
-  while (!terminated_ && mainForm_ && mainForm_->Visible())
+  // A minimised main window is unmapped but still there: only closing it ends the loop.
+  while (!terminated_ && mainForm_ && mainForm_->Window().shown())
     HandleMessage();
   terminated_ = true;
 }

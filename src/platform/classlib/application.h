@@ -13,6 +13,8 @@ class TCustomForm;
 class TApplication : public TComponent {
 public:
   explicit TApplication(TComponent* AOwner);
+  // Forms tell the application they are going, so they go while it is still one.
+  ~TApplication() override;
 
   const std::string& Title() const { return title_; }
   void SetTitle(const std::string& title) { title_ = title; }

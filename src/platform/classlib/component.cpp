@@ -9,6 +9,12 @@ TComponent::TComponent(TComponent* AOwner) {
 }
 
 TComponent::~TComponent() {
+  DestroyComponents();
+  if (owner_)
+    owner_->RemoveComponent(this);
+}
+
+void TComponent::DestroyComponents() {
   // The newest component goes first, so a component never outlives one made after it.
   while (!components_.empty()) {
     TComponent* last = components_.back();
@@ -16,8 +22,6 @@ TComponent::~TComponent() {
     last->owner_ = nullptr;
     delete last;
   }
-  if (owner_)
-    owner_->RemoveComponent(this);
 }
 
 TComponent* TComponent::FindComponent(const std::string& name) const {

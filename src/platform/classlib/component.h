@@ -17,6 +17,9 @@ public:
   TComponent* Owner() const { return owner_; }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
   TComponent* Components(int index) const { return components_.at(index); }
+  // Destroys every owned component, newest first. An owner whose components
+  // call back into it while they go calls this from its own destructor.
+  void DestroyComponents();
   // The owned component with this name (ASCII case-insensitive), or none.
   TComponent* FindComponent(const std::string& name) const;
 

@@ -9,24 +9,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The dynamic section's values of one tag, e.g. "NEEDED" or "RUNPATH".
-std::vector<std::string> DynamicEntries(const fs::path& file, const std::string& tag) {
-  const CommandResult result = RunCommand("readelf -d -W " + Quoted(file.string()));
-  EXPECT_EQ(result.status, 0) << result.output;
-  std::vector<std::string> entries;
-  std::istringstream lines(result.output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.find("(" + tag + ")") == std::string::npos)
-      continue;
-    const size_t open = line.find('['), close = line.rfind(']');
-    entries.push_back(open != std::string::npos && close > open
-                          ? line.substr(open + 1, close - open - 1)
-                          : line.substr(line.find(')') + 1));
-  }
-  return entries;
-}
-
 std::set<std::string> UndefinedSymbols(const fs::path& file) {
   const CommandResult result = RunCommand("readelf --dyn-syms -W " + Quoted(file.string()));
   EXPECT_EQ(result.status, 0) << result.output;
@@ -88,11 +70,11 @@ TEST_F(InstalledProgram, LaysOutTheProgramFolderWithALinkInBin) {
 }
 
 TEST_F(InstalledProgram, NeedsTheLibraryFromItsOwnFolderAndBindsAtStart) {
-  const std::vector<std::string> needed = DynamicEntries(program_, "NEEDED");
+  const std::vector<std::string> needed = DynamicEntries(program_.string(), "NEEDED");
   EXPECT_NE(std::find(needed.begin(), needed.end(), "libPocketops.so"), needed.end());
-  EXPECT_EQ(DynamicEntries(program_, "RUNPATH"), std::vector<std::string>{"$ORIGIN"});
-  EXPECT_TRUE(DynamicEntries(program_, "RPATH").empty());
-  const std::vector<std::string> flags = DynamicEntries(program_, "FLAGS");
+  EXPECT_EQ(DynamicEntries(program_.string(), "RUNPATH"), std::vector<std::string>{"$ORIGIN"});
+  EXPECT_TRUE(DynamicEntries(program_.string(), "RPATH").empty());
+  const std::vector<std::string> flags = DynamicEntries(program_.string(), "FLAGS");
   ASSERT_EQ(flags.size(), 1u);
   EXPECT_NE(flags[0].find("BIND_NOW"), std::string::npos) << flags[0];
 }

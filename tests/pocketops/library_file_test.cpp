@@ -34,24 +34,6 @@ std::vector<DynamicSymbol> DynamicSymbols(const std::string& file) {
   return symbols;
 }
 
-// The dynamic section's entries of one tag, e.g. "NEEDED" or "RUNPATH".
-std::vector<std::string> DynamicEntries(const std::string& file, const std::string& tag) {
-  const CommandResult result = RunCommand("readelf -d -W " + Quoted(file));
-  EXPECT_EQ(result.status, 0) << result.output;
-  std::vector<std::string> entries;
-  std::istringstream lines(result.output);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.find("(" + tag + ")") == std::string::npos)
-      continue;
-    const size_t open = line.find('['), close = line.rfind(']');
-    entries.push_back(open != std::string::npos && close > open
-                          ? line.substr(open + 1, close - open - 1)
-                          : line.substr(line.find(')') + 1));
-  }
-  return entries;
-}
-
 void ExpectExactlyTheFourExports(const std::string& library) {
   std::set<std::string> defined;
   for (const DynamicSymbol& symbol : DynamicSymbols(library)) {

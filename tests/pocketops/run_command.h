@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 struct CommandResult {
   int status; // the exit status, or -1 when it did not exit normally
@@ -31,4 +33,24 @@ inline std::string Quoted(const std::string& text) {
   for (char c : text)
     quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
   return quoted + "'";
+}
+
+// The dynamic section's entries of one tag of an ELF file, e.g. "NEEDED" or
+// "RUNPATH", as readelf prints them; none when readelf fails.
+inline std::vector<std::string> DynamicEntries(const std::string& file, const std::string& tag) {
+  const CommandResult result = RunCommand("readelf -d -W " + Quoted(file));
+  std::vector<std::string> entries;
+  if (result.status != 0)
+    return entries;
+  std::istringstream lines(result.output);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.find("(" + tag + ")") == std::string::npos)
+      continue;
+    const size_t open = line.find('['), close = line.rfind(']');
+    entries.push_back(open != std::string::npos && close > open
+                          ? line.substr(open + 1, close - open - 1)
+                          : line.substr(line.find(')') + 1));
+  }
+  return entries;
 }

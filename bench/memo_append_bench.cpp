@@ -19,6 +19,25 @@ void AddEntries(TStrings& lines, int64_t entries) {
   }
 }
 
+// A memo the size of the receipt's on a shown window.
+struct ShownMemo {
+  ShownMemo() {
+    form.SetBounds(0, 0, 238, 240);
+    memo->SetParent(&form);
+    memo->SetBounds(0, 0, 238, 184);
+    form.Show();
+  }
+  TForm form{nullptr};
+  TMemo* memo = new TMemo(&form);
+};
+
+bool SkippedWithoutDisplay(benchmark::State& state) {
+  if (std::getenv("DISPLAY"))
+    return false;
+  state.SkipWithError("no display");
+  return true;
+}
+
 // Seconds per line appended (shown as e.g. "per_line=850n").
 void SetLineCounter(benchmark::State& state) {
   state.counters["per_line"] =
@@ -38,17 +57,11 @@ void BM_MemoLinesAdd(benchmark::State& state) {
 
 // The same on a shown window, where every new line is laid out and scrolled to.
 void BM_MemoLinesAddShown(benchmark::State& state) {
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display");
+  if (SkippedWithoutDisplay(state))
     return;
-  }
   for (auto _ : state) {
-    TForm form(nullptr);
-    form.SetBounds(0, 0, 238, 240);
-    auto* memo = new TMemo(&form);
-    memo->SetParent(&form);
-    memo->SetBounds(0, 0, 238, 184);
-    form.Show();
+    ShownMemo shown;
+    TMemo* memo = shown.memo;
     AddEntries(memo->Lines(), state.range(0));
     benchmark::DoNotOptimize(memo->Text().size());
   }
@@ -58,17 +71,11 @@ void BM_MemoLinesAddShown(benchmark::State& state) {
 // As the receipt adds lines: one two-line entry per event, each shown before
 // the next one comes.
 void BM_MemoEntryPerEvent(benchmark::State& state) {
-  if (!std::getenv("DISPLAY")) {
-    state.SkipWithError("no display");
+  if (SkippedWithoutDisplay(state))
     return;
-  }
   for (auto _ : state) {
-    TForm form(nullptr);
-    form.SetBounds(0, 0, 238, 240);
-    auto* memo = new TMemo(&form);
-    memo->SetParent(&form);
-    memo->SetBounds(0, 0, 238, 184);
-    form.Show();
+    ShownMemo shown;
+    TMemo* memo = shown.memo;
     for (int64_t i = 0; i < state.range(0); ++i) {
       AddEntries(memo->Lines(), 1);
       Application->ProcessMessages();

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -17,11 +18,6 @@ bool IsDecimalKey(char key) {
 
 bool Contains(const std::string& text, char c) {
   return text.find(c) != std::string::npos;
-}
-
-// Texts FormatDisplayNumber gives for values that are not finite numbers.
-bool IsNonFiniteRendering(const std::string& text) {
-  return text == "+Inf" || text == "-Inf" || text == "Nan";
 }
 
 struct KeyAction {
@@ -129,8 +125,8 @@ TCustomSpeedButton* TCalculatorPanel::FindKeyButton(char Key) const {
 double TCalculatorPanel::GetDisplayValue() const {
   if (EntryState == esError)
     return 0;
-  if (IsNonFiniteRendering(displayText_))
-    return displayText_ == "Nan" ? NAN : displayText_ == "+Inf" ? HUGE_VAL : -HUGE_VAL;
+  if (const std::optional<double> nonFinite = NonFiniteValue(displayText_))
+    return *nonFinite;
   return ParseDisplayNumber(displayText_);
 }
 
@@ -215,7 +211,7 @@ void TCalculatorPanel::Digit(char key) {
   if (displayText_ == "0")
     SetDisplayText("");
   // An exponent rendering, an infinity or NaN cannot be extended digit by digit.
-  if (Contains(displayText_, 'E') || IsNonFiniteRendering(displayText_))
+  if (Contains(displayText_, 'E') || NonFiniteValue(displayText_))
     return;
   const size_t limit = EntryPrecision() + (Contains(displayText_, '-') ? 1 : 0);
   if (displayText_.size() < limit)

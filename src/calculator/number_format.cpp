@@ -14,6 +14,9 @@
 namespace {
 
 constexpr int kMaxPrecision = 15;
+const char* const kNaNText = "Nan";
+const char* const kPlusInfText = "+Inf";
+const char* const kMinusInfText = "-Inf";
 
 // A positive decimal 0.d1d2d3... x 10^pointPos: the leading digits of a
 // double's exact value, without trailing zeros; no digits is zero. Enough
@@ -243,9 +246,9 @@ double OutOfRangeValue(std::string_view number) {
 std::string FormatDisplayNumber(double value, int precision) {
   precision = std::clamp(precision, 1, kMaxPrecision);
   if (std::isnan(value))
-    return "Nan";
+    return kNaNText;
   if (std::isinf(value))
-    return value > 0 ? "+Inf" : "-Inf";
+    return value > 0 ? kPlusInfText : kMinusInfText;
 
   const char separator = DecimalSeparator();
   const bool negative = std::signbit(value);
@@ -278,6 +281,16 @@ std::string FormatDisplayNumber(double value, int precision) {
     text.Resize(kept + 1);
   text.StripTrailingZerosAndSeparator(separator);
   return text.Str();
+}
+
+std::optional<double> NonFiniteValue(const std::string& text) {
+  if (text == kNaNText)
+    return NAN;
+  if (text == kPlusInfText)
+    return HUGE_VAL;
+  if (text == kMinusInfText)
+    return -HUGE_VAL;
+  return std::nullopt;
 }
 
 double ParseDisplayNumber(const std::string& text) {

@@ -3,6 +3,7 @@
 // the reading of such a text (or one being typed) back into a double.
 #pragma once
 
+#include <optional>
 #include <string>
 
 // The regional decimal symbol, read once from the user's locale on first use;
@@ -21,3 +22,7 @@ std::string FormatDisplayNumber(double value, int precision);
 // around it are ignored. Raises EConvertError "\"<text>\" is an invalid float"
 // for anything else, "+Inf" and "Nan" included.
 double ParseDisplayNumber(const std::string& text);
+
+// The value of one of FormatDisplayNumber's renderings of an infinity or NaN
+// ("+Inf", "-Inf", "Nan"); none for any other text.
+std::optional<double> NonFiniteValue(const std::string& text);

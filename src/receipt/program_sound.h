@@ -10,6 +10,3 @@ inline constexpr const char* kChimeSound = "res/parolacorretta.WAV";
 
 // relativeName is relative to the program's own folder.
 void PlayProgramSound(const std::string& relativeName);
-
-// The program's folder, with its trailing separator; empty if it cannot be read.
-std::string ProgramFolder();

@@ -81,16 +81,16 @@ TMessageForm::TMessageForm(TComponent* AOwner, const std::string& text, const st
   const int width = std::max(x + textWidth + margin, buttonsWidth + 2 * margin);
   const int buttonTop = margin + std::max(textHeight, iconSize) + margin;
   int left = (width - buttonsWidth) / 2;
-  struct ButtonSpec {
+  struct ButtonChoice {
     const char* caption;
     int result;
   };
-  const ButtonSpec specs[] = {{"OK", mrOk}, {"Cancel", mrCancel}};
+  const ButtonChoice choices[] = {{"OK", mrOk}, {"Cancel", mrCancel}};
   for (int i = 0; i < count; ++i) {
     auto* button = new TButton(this);
     button->SetName(i == 0 ? "OKButton" : "CancelButton");
-    button->SetCaption(specs[i].caption);
-    button->SetModalResult(specs[i].result);
+    button->SetCaption(choices[i].caption);
+    button->SetModalResult(choices[i].result);
     button->SetCancel(i == count - 1);
     button->SetParent(this);
     button->SetBounds(left, buttonTop, buttonWidth, buttonHeight);

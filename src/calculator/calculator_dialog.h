@@ -47,7 +47,6 @@ public:
   TNotifyEvent OnDisplayChange;
 
 private:
-  void Seed(TCalculatorForm& form);
   void TakeBack(TCalculatorForm& form);
 
   std::string title_ = "Calculator";

@@ -1,6 +1,6 @@
 #include "calculator/calculator_form.h"
 
-#include "calculator/calculator_dialog.h"
+#include "calculator/calculator_relay.h"
 #include "platform/classlib/screen.h"
 
 #include <memory>
@@ -68,13 +68,13 @@ void TCalculatorForm::HandleCancel(TObject*) {
 }
 
 void TCalculatorForm::ForwardCalcKey(TObject*, char& Key) {
-  if (auto* dialog = dynamic_cast<TCalculatorDialog*>(Owner()))
-    dialog->DoCalcKey(Key);
+  if (auto* relay = dynamic_cast<TCalculatorRelay*>(Owner()))
+    relay->DoCalcKey(Key);
 }
 
 void TCalculatorForm::ForwardDisplayChange(TObject*) {
-  if (auto* dialog = dynamic_cast<TCalculatorDialog*>(Owner()))
-    dialog->DoDisplayChange();
+  if (auto* relay = dynamic_cast<TCalculatorRelay*>(Owner()))
+    relay->DoDisplayChange();
 }
 
 TCalculatorForm* NewCalculatorForm(TComponent* AOwner, THelpContext helpContext) {

@@ -123,4 +123,45 @@ TEST_F(ReceiptKeyboard, WithoutAWindowManagerTheKeysReachTheReceiptAndTheCalcula
   EXPECT_TRUE(ReceiptReads("xy\n1+1=\n2\nz", seen)) << seen;
 }
 
+TEST_F(ReceiptKeyboard, CtrlCInTheCalculatorCopiesTheDisplayAndRecordsNothing) {
+  StartReceipt();
+  const Window calculator = OpenCalculator();
+  Type("12*3=");
+  Keys("ctrl+c");
+  std::optional<std::string> copied;
+  EXPECT_TRUE(Eventually([&] {
+    copied = ClipboardText();
+    return copied == "36";
+  })) << copied.value_or("(no clipboard)");
+  CloseCalculator(calculator);
+  std::string seen;
+  EXPECT_TRUE(ReceiptReads("12*3=\n36\n", seen)) << seen;
+}
+
+// The text to paste is copied from the receipt, then the receipt is cleared.
+TEST_F(ReceiptKeyboard, CtrlVInTheCalculatorTypesTheClipboardUpToSixtyFourCharacters) {
+  struct Case {
+    std::string pasted;
+    std::string receipt;
+  };
+  const Case cases[] = {
+      {"12.5", "12.5+1=\n13.5\n"},
+      {std::string(65, '9'), "=\n13.5\n+1=\n14.5\n"},
+  };
+  StartReceipt();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.pasted);
+    ResetReceipt();
+    Type(c.pasted);
+    Keys("shift+Home ctrl+c");
+    ResetReceipt();
+    const Window calculator = OpenCalculator();
+    Keys("ctrl+v");
+    Type("+1=");
+    CloseCalculator(calculator);
+    std::string seen;
+    EXPECT_TRUE(ReceiptReads(c.receipt, seen)) << seen;
+  }
+}
+
 } // namespace

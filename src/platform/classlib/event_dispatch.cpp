@@ -77,7 +77,12 @@ char EventKeyChar() {
   for (const KeyChar& k : keyChars)
     if (Fl::event_key() == k.key)
       return k.ch;
-  if (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META))
+  // The clipboard keys type their control codes, as on the device; other
+  // shortcuts type nothing.
+  const int modifiers = Fl::event_state() & (FL_CTRL | FL_ALT | FL_META);
+  if (modifiers == FL_CTRL && (Fl::event_key() == 'c' || Fl::event_key() == 'v'))
+    return static_cast<char>(Fl::event_key() - 'a' + 1);
+  if (modifiers)
     return 0;
   const char* text = Fl::event_text();
   if (Fl::event_length() == 1 && text && static_cast<unsigned char>(text[0]) < 0x80)

@@ -99,6 +99,17 @@ TEST_F(ReceiptKeyboard, F10DownEnterResetsTheReceipt) {
   EXPECT_TRUE(ReceiptReads("after", seen)) << seen;
 }
 
+TEST_F(ReceiptKeyboard, F10ThenAltAndAnUnderlinedLetterRunsThatEntry) {
+  StartReceipt();
+  Keys("F10 alt+s"); // "&Show calculator"
+  const Window calculator = ShownWindow("Calculator");
+  ASSERT_NE(calculator, 0u) << Output(program_);
+  Type("4*4=");
+  CloseCalculator(calculator);
+  std::string seen;
+  EXPECT_TRUE(ReceiptReads("4*4=\n16\n", seen)) << seen;
+}
+
 TEST_F(ReceiptKeyboard, DeleteInTheCalculatorRecordsNothing) {
   StartReceipt();
   const Window calculator = OpenCalculator();

@@ -115,6 +115,14 @@ void TMainMenu::Rebuild() {
   }
 }
 
+void TMainMenu::Open() {
+  if (!bar_ || entries_.size() < 2)
+    return;
+  const Fl_Menu_Item* chosen = entries_.front().pulldown(bar_->x(), bar_->y(), bar_->w(), bar_->h(),
+                                                         &entries_.front(), bar_, nullptr, 1);
+  bar_->picked(chosen);
+}
+
 void TMainMenu::AttachToForm(TCustomForm& form) {
   form_ = &form;
   bar_ = NewWidget<Fl_Menu_Bar>(0, 0, form.Width(), BarHeight());

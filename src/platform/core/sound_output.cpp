@@ -18,6 +18,10 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned kBufferMicroseconds = 50000;
 // A server that stops answering costs at most the sound's length and this.
 constexpr auto kGraceTime = std::chrono::milliseconds(500);
+// Finding no output can cost more than a click (a sound server's client
+// library tries to connect), so after a failed try the calls within this long
+// return at once without trying again.
+constexpr auto kRetryAfter = std::chrono::seconds(2);
 
 // libasound is opened on the first sound rather than linked, so start-up never
 // maps it, its configuration or a sound server's client library.
@@ -169,15 +173,23 @@ bool PlayOnDefaultOutput(const DecodedSound& sound) {
   if (!alsa)
     return false;
   static Output output;
+  static Clock::time_point nextTry;
   if (output.pcm && (output.rate != sound.rate || output.channels != sound.channels))
     Close(*alsa, output);
   const bool wasOpen = output.pcm != nullptr;
-  if (!wasOpen && !Open(*alsa, output, sound))
+  if (!wasOpen && Clock::now() < nextTry)
     return false;
+  if (!wasOpen && !Open(*alsa, output, sound)) {
+    nextTry = Clock::now() + kRetryAfter;
+    return false;
+  }
   if (PlayOn(*alsa, output, sound))
     return true;
   Close(*alsa, output);
   // The output of an earlier sound has gone away (a server restarted, a card
   // unplugged): one new connection, then give up for this sound.
-  return wasOpen && Open(*alsa, output, sound) && PlayOn(*alsa, output, sound);
+  if (Open(*alsa, output, sound) && PlayOn(*alsa, output, sound))
+    return true;
+  nextTry = Clock::now() + kRetryAfter;
+  return false;
 }

@@ -174,7 +174,7 @@ public:
                   "--latency-msec=10"},
                  path_);
     // Under way once the first stretch of silence has come in.
-    while (pid_ > 0 && Samples().size() < kRecordRate / 50 && Running())
+    for (int tries = 0; tries < 300 && Samples().size() < kRecordRate / 50 && Running(); ++tries)
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   ~MonitorRecording() { Stop(); }
@@ -232,8 +232,10 @@ public:
   }
   ~MarkerStream() {
     close(input_);
-    if (pid_ > 0)
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
       waitpid(pid_, nullptr, 0);
+    }
   }
 
   // 60 ms of the marker tone 'M'.
@@ -267,7 +269,9 @@ protected:
   // Played once a call has returned: it can only follow the call's sound in
   // the recording if that sound had ended by then. The next sound waits for it.
   void Marker(MonitorRecording& recording, const std::string& heardSoFar) {
-    ASSERT_TRUE(marker_ && marker_->Write());
+    if (!marker_ || !marker_->Write()) { // its stream can lose a server that just restarted
+      ASSERT_TRUE(marker_.emplace().Write());
+    }
     recording.HeardOnceIn(heardSoFar);
   }
 
@@ -324,7 +328,11 @@ TEST_F(PlaySoundOnServer, ARestartedServerIsFoundAgainAndADownOneIsSkipped) {
   marker_.emplace();
   {
     MonitorRecording recording;
-    EXPECT_EQ(Play(c), TRUE);
+    // After a failed try the output is looked for again a moment later.
+    bool played = false;
+    for (int tries = 0; tries < 100 && !(played = Play(c) == TRUE); ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(played);
     Marker(recording, "CM");
     EXPECT_EQ(recording.HeardOnceIn("CM"), "CM");
   }

@@ -25,7 +25,7 @@ ms_since() { echo $((($(now_ns) - $1) / 1000000)); }
 bench_ms() {
   "$bin/play_sound_bench" --benchmark_filter="^$1/" --benchmark_format=csv 2>/dev/null |
     awk -F, -v name="\"$1/" 'index($1, name) == 1 && ($1 ~ /_median"$/ || $1 !~ /_(mean|median|stddev|cv)"$/) {
-      v = $4 } END { printf "%.1f\n", v }'
+      v = $3 } END { printf "%.1f\n", v }'
 }
 
 first_call_ms() {
@@ -94,7 +94,7 @@ fi
 
 # The noise of this machine now: the same sleep, timed again and again.
 noise=$("$bin/play_sound_bench" --benchmark_filter='^ClickLengthSlept/' --benchmark_format=csv 2>/dev/null |
-  awk -F, '$1 ~ /_stddev"$/ {printf "%.1f", $4}')
+  awk -F, '$1 ~ /_stddev"$/ {printf "%.1f", $3}')
 echo "runs: $runs; noise (stddev of the click-length sleep): ${noise} ms; load: $(cut -d' ' -f1-3 /proc/loadavg)"
 
 empty=$(mktemp -d)

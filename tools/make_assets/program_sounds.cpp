@@ -60,10 +60,10 @@ std::vector<double> PinFlip() {
   return samples;
 }
 
-// A rising C major arpeggio of three bell-like notes, 150 ms: it plays before
+// A rising C major arpeggio of three bell-like notes, 148 ms: it plays before
 // the calculator opens, so it is kept quick.
 std::vector<double> Chime() {
-  std::vector<double> samples = Silence(0.15);
+  std::vector<double> samples = Silence(0.148);
   AddNote(samples, 0.00, {{1046.5, 0.22}, {2093, 0.05}, {3139.5, 0.015}}, 0.05);
   AddNote(samples, 0.03, {{1318.5, 0.22}, {2637, 0.05}, {3955.5, 0.015}}, 0.05);
   AddNote(samples, 0.06, {{1568.0, 0.26}, {3136, 0.05}, {4704.0, 0.015}}, 0.05);

@@ -20,6 +20,16 @@ fi
 now_ns() { date +%s%N; }
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
 ms_since() { echo $((($(now_ns) - $1) / 1000000)); }
+# Runs the command after it until it succeeds, giving up after 10 s.
+within_10s() {
+  local end=$(($(now_ns) + 10000000000))
+  until "$@" >/dev/null 2>&1; do
+    [ "$(now_ns)" -lt "$end" ] || { echo "sound: gave up waiting for: $*" >&2; exit 1; }
+  done
+}
+calculator_shown() { xdotool search --onlyvisible --name "$calculator"; }
+calculator_gone() { ! xdotool search --onlyvisible --name "$calculator"; }
+calculator_active() { [ "$(xdotool getactivewindow)" = "$(xdotool search --onlyvisible --name "$calculator" | head -n1)" ]; }
 
 # Real time in ms of one benchmark of play_sound_bench: median of its repetitions.
 bench_ms() {
@@ -42,9 +52,8 @@ gui_figures() {
   local program pid window opened=() typed=() start
   "$bin/tallystrip" >/dev/null 2>&1 &
   pid=$!
-  until window=$(xdotool search --onlyvisible --name "$title" 2>/dev/null); do
-    kill -0 "$pid" 2>/dev/null || { echo "sound: tallystrip ended before its window showed" >&2; exit 1; }
-  done
+  within_10s xdotool search --onlyvisible --name "$title"
+  window=$(xdotool search --onlyvisible --name "$title" | head -n1)
   sleep 0.5
   local maps
   maps=$(grep -c libasound "/proc/$pid/maps" || true)
@@ -52,13 +61,13 @@ gui_figures() {
     xdotool mousemove --sync --window "$window" $picture_x $picture_y
     start=$(now_ns)
     xdotool click 1
-    until xdotool search --onlyvisible --name "$calculator" >/dev/null 2>&1; do :; done
+    within_10s calculator_shown
     opened+=("$(ms_since "$start")")
-    until [ "$(xdotool getactivewindow 2>/dev/null)" = "$(xdotool search --onlyvisible --name "$calculator" | head -n1)" ]; do sleep 0.01; done
+    within_10s calculator_active
     start=$(now_ns)
     xdotool type --delay 0 1234567890
     xdotool key Escape
-    while xdotool search --onlyvisible --name "$calculator" >/dev/null 2>&1; do :; done
+    within_10s calculator_gone
     typed+=("$(ms_since "$start")")
     sleep 0.2
   done

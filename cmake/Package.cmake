@@ -19,8 +19,10 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tallystrip.github.io/)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # libPocketops.so is the program's own, found beside it through RUNPATH.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
-# The mail hand-over and document opening go through xdg-utils.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS xdg-utils)
+# The mail hand-over and document opening go through xdg-utils. The audio
+# libraries are opened on the first sound rather than linked, so the linker's
+# list cannot name them.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, libasound2, libsndfile1")
 # The ldconfig calls that CPack adds for any library under /usr/lib are
 # harmless here: libPocketops.so sits in the program's own folder.
 include(CPack)

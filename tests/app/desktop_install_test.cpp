@@ -102,7 +102,7 @@ TEST_F(DesktopInstall, DebianPackageDependsOnWhatItLinksAndPassesLintian) {
 
   const CommandResult depends = RunCommand("dpkg-deb -f " + Quoted(deb.string()) + " Depends");
   ASSERT_EQ(depends.status, 0) << depends.output;
-  for (const char* package : {"xdg-utils", "libfltk1.3", "libc6"})
+  for (const char* package : {"xdg-utils", "libasound2", "libsndfile1", "libfltk1.3", "libc6"})
     EXPECT_NE(depends.output.find(package), std::string::npos) << package << ": " << depends.output;
 
   const CommandResult lint = RunCommand("lintian --fail-on error " + Quoted(deb.string()));

@@ -372,9 +372,9 @@ struct SoundCase {
 };
 
 const SoundCase kSounds[] = {
-    {"click.WAV", 0.001, 0.02},
-    {"pinflip.WAV", 0.07, 0.13},
-    {"parolacorretta.WAV", 0.28, 0.42},
+    {"click.WAV", 0.001, 0.010},
+    {"pinflip.WAV", 0.04, 0.080},
+    {"parolacorretta.WAV", 0.08, 0.150},
 };
 
 TEST(ProgramSounds, AreShortMono16BitPcmThatStartAndEndQuietly) {

@@ -52,21 +52,22 @@ std::vector<double> Click() {
   return samples;
 }
 
-// A short bright tone for each printed line, 100 ms.
+// A short bright tone for each printed line, 70 ms: the program waits for it.
 std::vector<double> PinFlip() {
-  std::vector<double> samples = Silence(0.1);
-  AddNote(samples, 0, {{1046.5, 0.4}, {2093, 0.08}}, 0.05);
-  Fade(samples, 0.004, 0.015);
+  std::vector<double> samples = Silence(0.07);
+  AddNote(samples, 0, {{1046.5, 0.4}, {2093, 0.08}}, 0.025);
+  Fade(samples, 0.003, 0.012);
   return samples;
 }
 
-// A rising C major arpeggio of three bell-like notes, 380 ms.
+// A rising C major arpeggio of three bell-like notes, 148 ms: it plays before
+// the calculator opens, so it is kept quick.
 std::vector<double> Chime() {
-  std::vector<double> samples = Silence(0.38);
-  AddNote(samples, 0.00, {{1046.5, 0.22}, {2093, 0.05}, {3139.5, 0.015}}, 0.12);
-  AddNote(samples, 0.08, {{1318.5, 0.22}, {2637, 0.05}, {3955.5, 0.015}}, 0.12);
-  AddNote(samples, 0.16, {{1568.0, 0.24}, {3136, 0.05}, {4704.0, 0.015}}, 0.14);
-  Fade(samples, 0.003, 0.04);
+  std::vector<double> samples = Silence(0.148);
+  AddNote(samples, 0.00, {{1046.5, 0.22}, {2093, 0.05}, {3139.5, 0.015}}, 0.05);
+  AddNote(samples, 0.03, {{1318.5, 0.22}, {2637, 0.05}, {3955.5, 0.015}}, 0.05);
+  AddNote(samples, 0.06, {{1568.0, 0.26}, {3136, 0.05}, {4704.0, 0.015}}, 0.05);
+  Fade(samples, 0.003, 0.03);
   return samples;
 }
 

@@ -1,3 +1,7 @@
+// PlaySoundW against a real sound server: the test command runs a private
+// PipeWire whose null sink auto_null is recorded through its monitor. Each test
+// runs in a process of its own (as ctest runs them), since the output, once
+// opened, stays open for the process's life.
 #include "platform/core/sound.h"
 
 #include "platform/core/unicode.h"
@@ -5,56 +9,377 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
+#include <numbers>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
+extern char** environ;
+
 namespace {
+
+constexpr int kRecordRate = 48000;
 
 std::u16string Wide(const std::string& text) {
   return *Utf8ToUtf16(text);
 }
 
-std::string WriteTone(const std::string& name, int milliseconds) {
+// A tone with short fades at both ends, so its edges make no broadband click.
+std::string WriteTone(const std::string& name, double frequency, int milliseconds) {
   const std::string path = testing::TempDir() + name;
   SF_INFO info{};
   info.samplerate = 22050;
   info.channels = 1;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &info);
-  std::vector<short> samples(22050 * milliseconds / 1000);
-  for (size_t i = 0; i < samples.size(); ++i)
-    samples[i] = static_cast<short>(8000 * std::sin(i * 0.1));
+  const size_t count = static_cast<size_t>(22050) * milliseconds / 1000;
+  const size_t fade = 22050 / 200;
+  std::vector<short> samples(count);
+  for (size_t i = 0; i < count; ++i) {
+    const double edge = std::min({1.0, double(i) / fade, double(count - 1 - i) / fade});
+    samples[i] =
+        static_cast<short>(12000 * edge * std::sin(2 * std::numbers::pi * frequency * i / 22050));
+  }
   sf_write_short(file, samples.data(), static_cast<sf_count_t>(samples.size()));
   sf_close(file);
   return path;
 }
 
-// Points ALSA at a configuration of the test's own for the rest of the process.
+BOOL Play(const std::string& path) {
+  return PlaySoundW(Wide(path).c_str(), nullptr, 0);
+}
+
+pid_t Spawn(std::vector<std::string> args, const std::string& output = "/dev/null",
+            int input = -1) {
+  std::vector<char*> argv;
+  for (std::string& arg : args)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  // Nor its messages: a child left behind must not hold ctest's pipe open.
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  if (input >= 0)
+    posix_spawn_file_actions_adddup2(&actions, input, 0);
+  pid_t pid = -1;
+  const int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  return error == 0 ? pid : -1;
+}
+
+int RunToEnd(std::vector<std::string> args) {
+  const pid_t pid = Spawn(std::move(args));
+  int status = 0;
+  if (pid < 0 || waitpid(pid, &status, 0) != pid)
+    return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool ServerUp() {
+  return RunToEnd({"pactl", "info"}) == 0;
+}
+
+// The test command's sound server, stopped or started again under the test.
+void SoundServer(const std::string& command) {
+  ASSERT_EQ(RunToEnd({TALLYSTRIP_SOURCE_DIR "/scripts/sound-server", command}), 0) << command;
+}
+
+// Which of the test's tones a stretch of the recording holds.
+struct Tone {
+  char name;
+  double frequency;
+};
+const std::vector<Tone> kTones = {{'A', 600}, {'B', 1000}, {'C', 1500}, {'M', 3000}};
+
+double Power(const std::vector<short>& samples, size_t first, size_t count, double frequency) {
+  const double coefficient = 2 * std::cos(2 * std::numbers::pi * frequency / kRecordRate);
+  double previous = 0, beforePrevious = 0;
+  for (size_t n = first; n < first + count; ++n) {
+    const double current = samples[n] + coefficient * previous - beforePrevious;
+    beforePrevious = previous;
+    previous = current;
+  }
+  return previous * previous + beforePrevious * beforePrevious -
+         coefficient * previous * beforePrevious;
+}
+
+// The tones of a recording in the order heard, one letter per stretch: a tone
+// names a 10 ms window that it dominates; '+' marks two of them sounding at
+// once. Silence is left out, and so is a single '+' window where one tone
+// ends just as the next begins.
+std::string Heard(const std::vector<short>& samples) {
+  constexpr size_t window = kRecordRate / 100;
+  std::vector<std::vector<double>> powers;
+  double loudest = 0;
+  for (size_t first = 0; first + window <= samples.size(); first += window) {
+    std::vector<double>& windowPowers = powers.emplace_back();
+    for (const Tone& tone : kTones)
+      windowPowers.push_back(Power(samples, first, window, tone.frequency));
+    loudest = std::max(loudest, *std::max_element(windowPowers.begin(), windowPowers.end()));
+  }
+  std::string runs;
+  char last = 0;
+  int lastLength = 0;
+  for (const std::vector<double>& windowPowers : powers) {
+    double total = 0;
+    for (double power : windowPowers)
+      total += power;
+    char label = 0;
+    // Quieter than a tenth of the loudest (a tone's faded edge, or nothing): silence.
+    if (total > std::max(0.01 * loudest, 1e9)) {
+      const auto top = std::max_element(windowPowers.begin(), windowPowers.end());
+      label = *top > 0.8 * total ? kTones[top - windowPowers.begin()].name : '+';
+    }
+    if (label == last) {
+      ++lastLength;
+      continue;
+    }
+    if (last == '+' && lastLength == 1)
+      runs.pop_back();
+    if (label && (runs.empty() || runs.back() != label))
+      runs.push_back(label);
+    last = label;
+    lastLength = 1;
+  }
+  return runs;
+}
+
+bool QuietEnd(const std::vector<short>& samples) {
+  const size_t tail = std::min<size_t>(samples.size(), kRecordRate / 50);
+  return std::all_of(samples.end() - static_cast<std::ptrdiff_t>(tail), samples.end(),
+                     [](short sample) { return std::abs(sample) < 300; });
+}
+
+// parec on the null sink's monitor, for as long as the object lives.
+class MonitorRecording {
+public:
+  MonitorRecording() : path_(testing::TempDir() + "monitor.raw") {
+    pid_ = Spawn({"parec", "--device=auto_null.monitor", "--format=s16le",
+                  "--rate=" + std::to_string(kRecordRate), "--channels=1", "--raw",
+                  "--latency-msec=10"},
+                 path_);
+    // Under way once the first stretch of silence has come in.
+    for (int tries = 0; tries < 300 && Samples().size() < kRecordRate / 50 && Running(); ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ~MonitorRecording() { Stop(); }
+
+  bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+  std::vector<short> Samples() const {
+    std::ifstream file(path_, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    std::vector<short> samples(bytes.size() / sizeof(short));
+    if (!samples.empty())
+      std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(short));
+    return samples;
+  }
+
+  // What has been heard once `expected` has come in and died away, or after a
+  // few seconds if it never does; the capture reaches the file a moment after
+  // the sink.
+  std::string HeardOnceIn(const std::string& expected) {
+    for (int tries = 0; tries < 300 && Running(); ++tries) {
+      const std::vector<short> samples = Samples();
+      if (Heard(samples) == expected && QuietEnd(samples))
+        break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return Heard(Samples());
+  }
+
+  void Stop() {
+    if (pid_ > 0) {
+      kill(pid_, SIGINT);
+      waitpid(pid_, nullptr, 0);
+      pid_ = -1;
+    }
+  }
+
+private:
+  std::string path_;
+  pid_t pid_ = -1;
+};
+
+// A tone played on a stream of its own, kept open with a short buffer so that
+// it sounds within a few milliseconds of being written.
+class MarkerStream {
+public:
+  MarkerStream() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+      return;
+    pid_ = Spawn({"pacat", "--playback", "--raw", "--format=s16le",
+                  "--rate=" + std::to_string(kRecordRate), "--channels=1", "--latency-msec=10"},
+                 "/dev/null", ends[0]);
+    close(ends[0]);
+    input_ = ends[1];
+  }
+  ~MarkerStream() {
+    close(input_);
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  // 60 ms of the marker tone 'M'.
+  bool Write() {
+    std::vector<short> samples(kRecordRate * 60 / 1000);
+    for (size_t i = 0; i < samples.size(); ++i)
+      samples[i] =
+          static_cast<short>(12000 * std::sin(2 * std::numbers::pi * 3000 * i / kRecordRate));
+    const auto bytes = static_cast<ssize_t>(samples.size() * sizeof(short));
+    return write(input_, samples.data(), static_cast<size_t>(bytes)) == bytes;
+  }
+
+private:
+  pid_t pid_ = -1;
+  int input_ = -1;
+};
+
+class PlaySoundOnServer : public testing::Test {
+protected:
+  void SetUp() override {
+    signal(SIGPIPE, SIG_IGN); // a marker stream that died with its server fails a write instead
+    ASSERT_TRUE(ServerUp()) << "no sound server: these tests run under the PipeWire that "
+                               "scripts/test starts (scripts/sound-server run ...)";
+    marker_.emplace();
+  }
+  void TearDown() override {
+    if (!ServerUp())
+      SoundServer("start");
+  }
+
+  // Played once a call has returned: it can only follow the call's sound in
+  // the recording if that sound had ended by then. The next sound waits for it.
+  void Marker(MonitorRecording& recording, const std::string& heardSoFar) {
+    if (!marker_ || !marker_->Write()) { // its stream can lose a server that just restarted
+      ASSERT_TRUE(marker_.emplace().Write());
+    }
+    recording.HeardOnceIn(heardSoFar);
+  }
+
+  std::optional<MarkerStream> marker_;
+};
+
+TEST_F(PlaySoundOnServer, EachSoundIsHeardInFullBeforeItsCallReturns) {
+  const std::string a = WriteTone("a.wav", 600, 200);
+  const std::string b = WriteTone("b.wav", 1000, 200);
+  const std::string c = WriteTone("c.wav", 1500, 200);
+  MonitorRecording recording;
+  ASSERT_TRUE(recording.Running());
+  std::string heard;
+  for (const std::string& sound : {a, b, c}) {
+    EXPECT_EQ(Play(sound), TRUE);
+    Marker(recording, heard += {static_cast<char>('A' + heard.size() / 2), 'M'});
+  }
+  EXPECT_EQ(recording.HeardOnceIn("AMBMCM"), "AMBMCM");
+}
+
+TEST_F(PlaySoundOnServer, AShortSoundRepeatedIsHeardEachTime) {
+  const std::string a = WriteTone("short.wav", 600, 20);
+  MonitorRecording recording;
+  std::string heard;
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(Play(a), TRUE);
+    Marker(recording, heard += "AM");
+  }
+  EXPECT_EQ(recording.HeardOnceIn("AMAMAM"), "AMAMAM");
+}
+
+TEST_F(PlaySoundOnServer, ARestartedServerIsFoundAgainAndADownOneIsSkipped) {
+  const std::string a = WriteTone("a.wav", 600, 100);
+  const std::string b = WriteTone("b.wav", 1000, 100);
+  const std::string c = WriteTone("c.wav", 1500, 100);
+  EXPECT_EQ(Play(a), TRUE);
+
+  SoundServer("kill");
+  marker_.reset();
+  SoundServer("start");
+  marker_.emplace();
+  {
+    MonitorRecording recording;
+    EXPECT_EQ(Play(b), TRUE);
+    Marker(recording, "BM");
+    EXPECT_EQ(recording.HeardOnceIn("BM"), "BM");
+  }
+
+  SoundServer("kill");
+  marker_.reset();
+  EXPECT_EQ(Play(a), FALSE);
+  EXPECT_EQ(Play(b), FALSE);
+  SoundServer("start");
+  marker_.emplace();
+  {
+    MonitorRecording recording;
+    // After a failed try the output is looked for again a moment later.
+    bool played = false;
+    for (int tries = 0; tries < 100 && !(played = Play(c) == TRUE); ++tries)
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_TRUE(played);
+    Marker(recording, "CM");
+    EXPECT_EQ(recording.HeardOnceIn("CM"), "CM");
+  }
+}
+
+// Points ALSA's default at a configuration of the test's own.
 void UseAlsaConfig(const std::string& text) {
   const std::string path = testing::TempDir() + "asound_test.conf";
   std::ofstream(path) << text;
   setenv("ALSA_CONFIG_PATH", path.c_str(), 1);
 }
 
-TEST(PlaySound, PlaysAWavToTheDefaultOutputAndReturnsWhenDone) {
-  UseAlsaConfig("pcm.!default { type null }\n");
-  const std::string path = WriteTone("tone.wav", 30);
-  EXPECT_EQ(PlaySoundW(Wide(path).c_str(), nullptr, 0), 1);
+TEST_F(PlaySoundOnServer, WithNoOutputNothingIsHeardAndTheCallFails) {
+  UseAlsaConfig("pcm.!default { type hw card 99 }\n");
+  MonitorRecording recording;
+  EXPECT_EQ(Play(WriteTone("a.wav", 600, 100)), FALSE);
+  Marker(recording, "M");
+  EXPECT_EQ(recording.HeardOnceIn("M"), "M");
 }
 
-TEST(PlaySound, MissingOrUnreadableFilesAndAbsentOutputReturnAtOnceWithoutPlaying) {
+TEST(PlaySound, PlaysOnPlainAlsaWithNoServer) {
+  UseAlsaConfig("pcm.!default { type null }\n");
+  const std::string path = WriteTone("tone.wav", 600, 30);
+  EXPECT_EQ(Play(path), TRUE);
+  EXPECT_EQ(Play(path), TRUE);
+}
+
+TEST(PlaySound, MissingOrUnreadableFilesAreNotPlayed) {
   UseAlsaConfig("pcm.!default { type null }\n");
   const std::string notWav = testing::TempDir() + "not_a.wav";
   std::ofstream(notWav) << "RIFF, but not really";
-  EXPECT_EQ(PlaySoundW(Wide(testing::TempDir() + "missing.wav").c_str(), nullptr, 0), 0);
-  EXPECT_EQ(PlaySoundW(Wide(notWav).c_str(), nullptr, 0), 0);
-  EXPECT_EQ(PlaySoundW(nullptr, nullptr, 0), 0);
+  EXPECT_EQ(Play(testing::TempDir() + "missing.wav"), FALSE);
+  EXPECT_EQ(Play(notWav), FALSE);
+  EXPECT_EQ(PlaySoundW(nullptr, nullptr, 0), FALSE);
+}
 
-  UseAlsaConfig("pcm.!default { type hw card 99 }\n");
-  EXPECT_EQ(PlaySoundW(Wide(WriteTone("tone2.wav", 30)).c_str(), nullptr, 0), 0);
+bool Mapped(const std::string& library) {
+  std::ifstream maps("/proc/self/maps");
+  const std::string text{std::istreambuf_iterator<char>(maps), {}};
+  return text.find(library) != std::string::npos;
+}
+
+TEST(PlaySound, TheAudioLibraryIsLoadedByTheFirstSoundNotBefore) {
+  UseAlsaConfig("pcm.!default { type null }\n");
+  EXPECT_FALSE(Mapped("libasound"));
+  EXPECT_EQ(Play(WriteTone("tone.wav", 600, 30)), TRUE);
+  EXPECT_TRUE(Mapped("libasound"));
 }
 
 } // namespace

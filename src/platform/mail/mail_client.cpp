@@ -1,6 +1,6 @@
 #include "platform/mail/mail_client.h"
 
-#include "platform/core/program_start.h"
+#include "platform/core/program_lookup.h"
 
 #include <cerrno>
 #include <spawn.h>

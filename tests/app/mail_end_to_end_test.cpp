@@ -37,6 +37,8 @@ protected:
                                              " --prefix " + Quoted(prefix.string()));
     ASSERT_EQ(install.status, 0) << install.output;
     programFolder_ = prefix / "lib/tallystrip";
+    for (const char* file : {"tallystrip", "libPocketops.so", "tmail.exe", "res"})
+      ASSERT_TRUE(fs::exists(programFolder_ / file)) << file << " beside the program";
     home_ = folder_ / "home";
     clientFolder_ = folder_ / "client";
     record_ = folder_ / "record";

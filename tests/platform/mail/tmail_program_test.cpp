@@ -12,6 +12,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace {
@@ -282,40 +283,39 @@ protected:
     XFlush(display_);
   }
 
+  // Runs tmail.exe; once its window shows, checks that it is still waiting,
+  // runs whileShown, and closes the window as a user would.
+  ProgramRun RunShowingWindow(const std::string& commandLine,
+                              const std::function<void()>& whileShown) {
+    const fs::path output = folder_ / "output";
+    const pid_t pid = StartProgram(TMAIL_PROGRAM, {commandLine}, environment_, output);
+    const Window window = pid > 0 ? AwaitWindow("tmail.exe") : 0;
+    EXPECT_NE(window, 0u) << "a window says it too";
+    if (window) {
+      EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "it waits for the window to be closed";
+      whileShown();
+      Close(window);
+    } else if (pid > 0) {
+      kill(pid, SIGTERM);
+    }
+    return FinishProgram(pid, output);
+  }
+
   Display* display_ = nullptr;
 };
 
 TEST_F(TmailWindow, ShowsWhereTheDraftIsUntilTheUserClosesIt) {
-  const fs::path output = folder_ / "output";
-  const pid_t pid = StartProgram(TMAIL_PROGRAM, {CommandLine(kBody)}, environment_, output);
-  ASSERT_GT(pid, 0);
-  const Window window = AwaitWindow("tmail.exe");
-  EXPECT_NE(window, 0u);
-  EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "it waits for the window to be closed";
-  const std::vector<fs::path> drafts = Drafts(home_);
-  ASSERT_EQ(drafts.size(), 1u);
-  if (window)
-    Close(window);
-  else
-    kill(pid, SIGTERM);
-  const ProgramRun run = FinishProgram(pid, output);
+  std::vector<fs::path> drafts;
+  const ProgramRun run = RunShowingWindow(CommandLine(kBody), [&] { drafts = Drafts(home_); });
   EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(drafts.size(), 1u);
   EXPECT_NE(run.output.find("tmail.exe: The message was kept as a draft: " + drafts[0].string()),
             std::string::npos)
       << run.output;
 }
 
 TEST_F(TmailWindow, ShowsWhyItRefusedACommandLine) {
-  const fs::path output = folder_ / "output";
-  const pid_t pid = StartProgram(TMAIL_PROGRAM, {"-BODY"}, environment_, output);
-  ASSERT_GT(pid, 0);
-  const Window window = AwaitWindow("tmail.exe");
-  EXPECT_NE(window, 0u);
-  if (window)
-    Close(window);
-  else
-    kill(pid, SIGTERM);
-  const ProgramRun run = FinishProgram(pid, output);
+  const ProgramRun run = RunShowingWindow("-BODY", [] {});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.output.find("-BODY has no value"), std::string::npos) << run.output;
 }

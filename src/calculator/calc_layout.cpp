@@ -1,7 +1,7 @@
 #include "calculator/calc_layout.h"
 
-#include "calculator/calculator_panel.h"
 #include "calculator/number_format.h"
+#include "platform/classlib/panel.h"
 
 #include <array>
 #include <memory>
@@ -98,8 +98,8 @@ void ApplyCalculatorFont(TFont& font) {
   font.SetStyle(fsBold);
 }
 
-TCalcButton* NewCalcButton(TCalculatorPanel* parent, TCalcButtonKind kind,
-                           const TNotifyEvent& onClick, TCalculatorLayout layout) {
+TCalcButton* NewCalcButton(TPanel* parent, TCalcButtonKind kind, const TNotifyEvent& onClick,
+                           TCalculatorLayout layout) {
   auto button = std::make_unique<TCalcButton>(parent, kind);
   button->SetCaption(CaptionOf(*button));
   const TPosition at = kPositions[kind][layout];

@@ -8,7 +8,7 @@
 
 enum TCalculatorLayout : uint8_t { clNormal, clSimple };
 
-class TCalculatorPanel;
+class TPanel;
 class TFont;
 
 struct TKeypadSize {
@@ -28,5 +28,5 @@ void ApplyCalculatorFont(TFont& font);
 
 // Makes a button of that kind on the keypad, placed and captioned for the
 // layout, its click going to onClick. Nothing is left behind if it fails.
-TCalcButton* NewCalcButton(TCalculatorPanel* parent, TCalcButtonKind kind,
-                           const TNotifyEvent& onClick, TCalculatorLayout layout);
+TCalcButton* NewCalcButton(TPanel* parent, TCalcButtonKind kind, const TNotifyEvent& onClick,
+                           TCalculatorLayout layout);

@@ -17,24 +17,11 @@ bool TCalculatorDialog::Execute() {
 
   TCalculatorForm& form = *RunningForm;
   form.SetCaption(title_);
-  Seed(form);
+  form.Keypad->Engine().Preset(Memory, Precision, BeepOnError, Value);
   const bool ok = form.ShowModal() == mrOk;
   if (ok)
     TakeBack(form);
   return ok;
-}
-
-void TCalculatorDialog::Seed(TCalculatorForm& form) {
-  TCalculatorPanel& keypad = *form.Keypad;
-  keypad.Memory = Memory;
-  keypad.UpdateMemoryIndicator();
-  keypad.Precision = Precision > 2 ? Precision : 2;
-  keypad.BeepOnError = BeepOnError;
-  if (Value != 0) {
-    keypad.SetDisplayValue(Value);
-    keypad.EntryState = esNewEntry;
-    keypad.PendingOperator = '=';
-  }
 }
 
 void TCalculatorDialog::TakeBack(TCalculatorForm& form) {

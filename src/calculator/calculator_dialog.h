@@ -6,6 +6,7 @@
 #pragma once
 
 #include "calculator/calc_layout.h"
+#include "calculator/calculator_relay.h"
 #include "platform/classlib/common_dialog.h"
 #include "platform/classlib/events.h"
 #include "platform/classlib/form.h"
@@ -15,7 +16,7 @@
 
 class TCalculatorForm;
 
-class TCalculatorDialog : public TCommonDialog {
+class TCalculatorDialog : public TCommonDialog, public TCalculatorRelay {
 public:
   explicit TCalculatorDialog(TComponent* AOwner);
 
@@ -29,8 +30,8 @@ public:
   void SetTitle(const std::string& title) { title_ = title; }
 
   virtual void DoChange();
-  virtual void DoCalcKey(char& Key);
-  virtual void DoDisplayChange();
+  void DoCalcKey(char& Key) override;
+  void DoDisplayChange() override;
 
   // Kept with the form; every window Execute builds has the normal keypad.
   TCalculatorLayout CalculatorLayout = clNormal;
@@ -47,7 +48,6 @@ public:
   TNotifyEvent OnDisplayChange;
 
 private:
-  void Seed(TCalculatorForm& form);
   void TakeBack(TCalculatorForm& form);
 
   std::string title_ = "Calculator";

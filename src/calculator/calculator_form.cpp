@@ -1,9 +1,11 @@
 #include "calculator/calculator_form.h"
 
-#include "calculator/calculator_dialog.h"
+#include "calculator/calculator_relay.h"
+#include "platform/classlib/clipboard.h"
 #include "platform/classlib/screen.h"
 
 #include <memory>
+#include <string>
 
 TCalculatorForm::TCalculatorForm(TComponent* AOwner) : TCalculatorForm(AOwner, clNormal) {}
 
@@ -55,8 +57,33 @@ void TCalculatorForm::BuildLayout(TCalculatorLayout layout) {
   Keypad->DisplayControl = ReadoutLabel;
 }
 
+namespace {
+
+constexpr char copyKey = 3;   // Ctrl+C
+constexpr char pasteKey = 22; // Ctrl+V
+constexpr size_t longestPaste = 64;
+
+} // namespace
+
+// Ctrl+C and Ctrl+V are the desktop's clipboard keys here rather than keys of
+// the keypad, so the tape never records them: Ctrl+C copies the display, and
+// Ctrl+V types the clipboard's printable characters one by one, as the
+// keyboard would. A paste longer than any number is refused without a sound.
 void TCalculatorForm::RouteKeyPress(TObject* Sender, char& Key) {
-  Keypad->HandleKeyPress(Sender, Key);
+  if (Key == copyKey) {
+    Clipboard()->SetAsText(ReadoutLabel->Caption());
+    Key = 0;
+  } else if (Key == pasteKey) {
+    Key = 0;
+    const std::string text = Clipboard()->AsText();
+    if (text.size() > longestPaste)
+      return;
+    for (char c : text)
+      if (c >= ' ' && c < 0x7F)
+        Keypad->HandleKeyPress(Sender, c);
+  } else {
+    Keypad->HandleKeyPress(Sender, Key);
+  }
 }
 
 void TCalculatorForm::HandleAccept(TObject*) {
@@ -68,13 +95,13 @@ void TCalculatorForm::HandleCancel(TObject*) {
 }
 
 void TCalculatorForm::ForwardCalcKey(TObject*, char& Key) {
-  if (auto* dialog = dynamic_cast<TCalculatorDialog*>(Owner()))
-    dialog->DoCalcKey(Key);
+  if (auto* relay = dynamic_cast<TCalculatorRelay*>(Owner()))
+    relay->DoCalcKey(Key);
 }
 
 void TCalculatorForm::ForwardDisplayChange(TObject*) {
-  if (auto* dialog = dynamic_cast<TCalculatorDialog*>(Owner()))
-    dialog->DoDisplayChange();
+  if (auto* relay = dynamic_cast<TCalculatorRelay*>(Owner()))
+    relay->DoDisplayChange();
 }
 
 TCalculatorForm* NewCalculatorForm(TComponent* AOwner, THelpContext helpContext) {

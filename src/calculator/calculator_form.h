@@ -1,6 +1,7 @@
 // TCalculatorForm: the calculator window, built in code for one showing: a
 // read-out over the keypad. Typed keys reach the keypad through the window,
-// and the keypad's key and display events are relayed to the owning dialog.
+// and the keypad's key and display events are relayed to the owner when the
+// owner is the calculator dialog (a TCalculatorRelay).
 #pragma once
 
 #include "calculator/calc_layout.h"
@@ -11,7 +12,7 @@
 
 class TCalculatorForm : public TForm {
 public:
-  // An empty window with the normal keypad.
+  // The whole window, built in code around the normal keypad.
   explicit TCalculatorForm(TComponent* AOwner);
   // The same window around the keypad of the given layout.
   TCalculatorForm(TComponent* AOwner, TCalculatorLayout layout);
@@ -21,6 +22,7 @@ public:
   void RouteKeyPress(TObject* Sender, char& Key);
   void HandleAccept(TObject* Sender);
   void HandleCancel(TObject* Sender);
+  // Pass the keypad's events on to the owner, if it is the calculator dialog.
   void ForwardCalcKey(TObject* Sender, char& Key);
   void ForwardDisplayChange(TObject* Sender);
 

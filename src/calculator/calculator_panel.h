@@ -1,21 +1,20 @@
-// TCalculatorPanel: the calculator's keypad and arithmetic engine. It turns
-// key characters and button clicks into state changes, renders the value on
-// its display through FormatDisplayNumber, and reports every step through
-// events. Four functions with immediate execution: no precedence, strictly
-// left to right. It knows nothing of windows: the calculator window places its
-// buttons and gives it the display control.
+// TCalculatorPanel: the calculator's keypad, a thin front over its engine.
+// It owns the engine, routes typed keys to the buttons that stand for them,
+// mirrors the display text on the display control and the memory on its
+// indicator, and raises the engine's events as its own with itself as
+// sender. The engine's state is read and written through the same-named
+// fields here, which refer to the engine's one copy.
 #pragma once
 
 #include "calculator/calc_button.h"
 #include "calculator/calc_layout.h"
+#include "calculator/calculator_engine.h"
 #include "platform/classlib/events.h"
 #include "platform/classlib/label.h"
 #include "platform/classlib/panel.h"
 
 #include <cstdint>
 #include <string>
-
-enum TCalcEntryState : uint8_t { esNewEntry, esEntering, esError };
 
 class TCalculatorPanel : public TPanel {
 public:
@@ -29,26 +28,28 @@ public:
   void HandleKeyPress(TObject* Sender, char& Key);
   // The click handler of every calculator button.
   void ButtonClicked(TObject* Sender);
-  void ProcessKey(char Key);
+  void ProcessKey(char Key) { engine_.ProcessKey(Key); }
   // The first child speed button standing for this key, or none.
   TCustomSpeedButton* FindKeyButton(char Key) const;
 
-  // The number on the display; 0 in the error state. The engine's own
-  // renderings of infinities and NaN read back as those values; any other
-  // text that is not a number raises EConvertError.
-  double GetDisplayValue() const;
-  void SetDisplayValue(double value);
+  double GetDisplayValue() const { return engine_.GetDisplayValue(); }
+  void SetDisplayValue(double value) { engine_.SetDisplayValue(value); }
   void UpdateMemoryIndicator();
 
-  const std::string& DisplayText() const { return displayText_; }
+  const std::string& DisplayText() const { return engine_.DisplayText(); }
+  TCalculatorEngine& Engine() { return engine_; }
 
-  TCalcEntryState EntryState = esNewEntry;
-  // The last operator key accepted, code 0 before the first.
-  char PendingOperator = 0;
-  double Operand = 0;
-  double Memory = 0;
-  uint8_t Precision = 15;
-  bool BeepOnError = true;
+private:
+  // Declared before the fields below, which refer into it.
+  TCalculatorEngine engine_;
+
+public:
+  TCalcEntryState& EntryState = engine_.EntryState;
+  char& PendingOperator = engine_.PendingOperator;
+  double& Operand = engine_.Operand;
+  double& Memory = engine_.Memory;
+  uint8_t& Precision = engine_.Precision;
+  bool& BeepOnError = engine_.BeepOnError;
   TPanel* MemoryFrame = nullptr;
   TLabel* MemoryIndicator = nullptr;
   TNotifyEvent OnError;
@@ -65,46 +66,4 @@ public:
 
 protected:
   virtual void DisplayTextChanged();
-
-private:
-  void SetDisplayText(const std::string& text);
-  int EntryPrecision() const;
-  void StartEntry();
-  void EnterErrorState();
-  void SignalError();
-  void ClearCalculation();
-  // Reads the display for a computation. A display that holds no finite
-  // number (an overflow, or an exponent cut back by backspace) cannot be
-  // computed with: the engine enters the error state and the read fails.
-  bool ReadDisplayValue(double& value);
-  // Outside the error state: ends the entry and reads the display. False when
-  // in the error state or when the display held no number to read.
-  bool TakeDisplayAsNewEntry(double& value);
-
-  // Key actions, dispatched through KeyTable; each receives the key.
-  void DecimalPoint();
-  void Digit(char key);
-  void Backspace(char key);
-  void Operator(char key);
-  void SquareRoot(char key);
-  void Reciprocal(char key);
-  void ChangeSign(char key);
-  void Clear(char key);
-  // Ctrl+C and Ctrl+V reach the keypad and do nothing.
-  void CopyKey(char) {}
-  void PasteKey(char) {}
-  void ApplyPendingOperation(char key, double rightOperand);
-
-  // Button commands that bypass ProcessKey, dispatched through CommandTable.
-  void MemoryAdd();
-  void MemoryStore();
-  void MemoryRecall();
-  void MemoryClear();
-  void Accept();
-  void Cancel();
-
-  struct KeyTable;
-  struct CommandTable;
-
-  std::string displayText_ = "0";
 };

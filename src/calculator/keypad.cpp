@@ -1,7 +1,8 @@
 // The keypad built for a layout: its buttons, pictures and memory indicator.
 #include "calculator/calculator_panel.h"
 
-TCalculatorPanel::TCalculatorPanel(TComponent* AOwner, TCalculatorLayout layout) : TPanel(AOwner) {
+TCalculatorPanel::TCalculatorPanel(TComponent* AOwner, TCalculatorLayout layout)
+    : TCalculatorPanel(AOwner) {
   SetColor(clBtnFace);
   SetParentColor(true);
   SetBevelOuter(bvNone);

@@ -81,7 +81,8 @@ int TForm1::WorkAreaWidth() const {
   return area.right - area.left - 2 * GetSystemMetrics(SM_CXBORDER);
 }
 
-// The border width is subtracted here too, though a height is computed.
+// A window's border is as thick at its top and bottom as at its sides, so the
+// border width (SM_CXBORDER) serves for the height too.
 int TForm1::WorkAreaHeight() const {
   RECT area;
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
@@ -200,7 +201,5 @@ void TForm1::CalculatorDialog1CalcKey(TObject*, char& Key) {
 
 void TForm1::CalculatorDialog1DisplayChange(TObject*) {
   PlayProgramSound(kPinflipSound);
-  const TapeEntry entry = TakeTapeEntry(CalculatorDialog1->DisplayedValue());
-  Memo1->Lines().Add(entry.keysLine);
-  Memo1->Lines().Add(entry.valueLine);
+  WriteTapeEntry(CalculatorDialog1->DisplayedValue(), Memo1->Lines());
 }

@@ -1,6 +1,8 @@
 #include "receipt/tape_recorder.h"
 
+#include "calculator/calculator_engine.h"
 #include "calculator/number_format.h"
+#include "platform/classlib/strings.h"
 
 #include <string_view>
 
@@ -19,13 +21,18 @@ void RecordCalcKey(char key) {
   PendingKeys += key;
 }
 
-TapeEntry TakeTapeEntry(double displayedValue) {
+void WriteTapeEntry(double displayedValue, TStrings& tape) {
   std::string carried;
   if (!PendingKeys.empty() && kOperatorChars.find(PendingKeys.back()) != std::string_view::npos) {
     carried = PendingKeys.back();
     PendingKeys.pop_back();
   }
-  TapeEntry entry{PendingKeys + "=", FormatDisplayNumber(displayedValue, kTapePrecision) + carried};
+  tape.Add(PendingKeys + "=");
+  tape.Add(FormatDisplayNumber(displayedValue, kTapePrecision) + carried);
   PendingKeys.clear();
-  return entry;
+}
+
+void AttachTapeRecorder(TCalculatorEngine& engine, TStrings& tape) {
+  engine.OnCalcKey = [](char& key) { RecordCalcKey(key); };
+  engine.OnDisplayChange = [&engine, &tape] { WriteTapeEntry(engine.GetDisplayValue(), tape); };
 }

@@ -6,6 +6,9 @@
 
 #include <string>
 
+class TCalculatorEngine;
+class TStrings;
+
 // Keys reported since the last entry. Process-wide: it outlives each showing
 // of the calculator, and clearing or loading the tape leaves it alone.
 extern std::string PendingKeys;
@@ -13,10 +16,12 @@ extern std::string PendingKeys;
 // Collects a key the calculator is about to process; backspace and "=" are not recorded.
 void RecordCalcKey(char key);
 
-struct TapeEntry {
-  std::string keysLine;
-  std::string valueLine;
-};
+// Closes the pending keys into an entry for the number now displayed, adds
+// its two lines at the end of the tape and empties PendingKeys.
+void WriteTapeEntry(double displayedValue, TStrings& tape);
 
-// Closes the pending keys into an entry for the number now displayed and empties them.
-TapeEntry TakeTapeEntry(double displayedValue);
+// Feeds the recorder from an engine's key and display-change events, its
+// entries going to the end of tape. The receipt window, whose handlers are
+// bound to its calculator dialog by name, calls the two functions above from
+// them instead.
+void AttachTapeRecorder(TCalculatorEngine& engine, TStrings& tape);

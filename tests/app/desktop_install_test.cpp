@@ -60,7 +60,7 @@ TEST_F(DesktopInstall, MenuEntryPassesTheValidatorAndNamesTheLinkedProgram) {
   const std::string text = ReadText(entry);
   for (const char* line :
        {"\nExec=tallystrip\n", "\nCategories=Utility;Calculator;\n",
-        "\nStartupWMClass=tallystrip\n", "\nIcon=io.github.tallystrip.Tallystrip\n"})
+        "\nStartupWMClass=Tallystrip\n", "\nIcon=io.github.tallystrip.Tallystrip\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
   EXPECT_TRUE(fs::exists(Prefix() / "bin/tallystrip"));
 }

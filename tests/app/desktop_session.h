@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -66,7 +67,36 @@ protected:
       Stop(windowManager_);
     if (display_)
       XCloseDisplay(display_);
+    if (ownServer_ > 0) {
+      Stop(ownServer_);
+      setenv("DISPLAY", outerDisplay_.c_str(), 1);
+    }
     std::filesystem::remove_all(folder_);
+  }
+
+  // Moves the test onto a virtual screen of its own size, started here; the
+  // programs and tools the test starts afterwards use it too.
+  void UseScreenOfSize(int width, int height) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const std::string fd = std::to_string(ready[1]);
+    const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    const char* argv[] = {"Xvfb",         "-displayfd", fd.c_str(), "-screen", "0",
+                          screen.c_str(), "-nolisten",  "tcp",      nullptr};
+    ASSERT_EQ(
+        posix_spawnp(&ownServer_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ), 0);
+    close(ready[1]);
+    std::string number;
+    char c;
+    while (read(ready[0], &c, 1) == 1 && c != '\n')
+      number += c;
+    close(ready[0]);
+    ASSERT_FALSE(number.empty()) << "Xvfb did not start";
+    outerDisplay_ = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+    setenv("DISPLAY", (":" + number).c_str(), 1);
+    XCloseDisplay(display_);
+    display_ = XOpenDisplay(nullptr);
+    ASSERT_NE(display_, nullptr);
   }
 
   // Starts a program with no arguments; `unset` names environment variables
@@ -208,6 +238,110 @@ protected:
             std::to_string(y) + " click 1");
   }
 
+  // The clipboard's text as UTF-8, or nothing when no one answers.
+  std::optional<std::string> ClipboardText() {
+    const Window requestor =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(display_, "UTF8_STRING", False);
+    const Atom property = XInternAtom(display_, "TALLYSTRIP_TEST_CLIPBOARD", False);
+    XConvertSelection(display_, clipboard, utf8, property, requestor, CurrentTime);
+    XFlush(display_);
+    XEvent event;
+    std::optional<std::string> text;
+    const bool answered = Eventually(
+        [&] { return XCheckTypedWindowEvent(display_, requestor, SelectionNotify, &event); }, 5);
+    if (answered && event.xselection.property == property) {
+      Atom type;
+      int format;
+      unsigned long count, remaining;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(display_, requestor, property, 0, 1 << 16, True, AnyPropertyType,
+                             &type, &format, &count, &remaining, &data) == Success)
+        text = std::string(reinterpret_cast<char*>(data), data ? count : 0);
+      if (data)
+        XFree(data);
+    }
+    XDestroyWindow(display_, requestor);
+    return text;
+  }
+
+  static std::string WithoutCarriageReturns(std::string text) {
+    std::erase(text, '\r');
+    return text;
+  }
+
+  // A 32-bit list property of a window (atoms, windows, cardinals).
+  std::vector<long> LongsProperty(Window window, const char* name) {
+    Atom actual;
+    int format;
+    unsigned long count, remaining;
+    unsigned char* data = nullptr;
+    std::vector<long> values;
+    if (XGetWindowProperty(display_, window, XInternAtom(display_, name, False), 0, 64, False,
+                           AnyPropertyType, &actual, &format, &count, &remaining,
+                           &data) == Success &&
+        data && format == 32)
+      values.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data)
+      XFree(data);
+    return values;
+  }
+
+  bool HasAtom(Window window, const char* property, const char* atom) {
+    const std::vector<long> atoms = LongsProperty(window, property);
+    return std::find(atoms.begin(), atoms.end(),
+                     static_cast<long>(XInternAtom(display_, atom, False))) != atoms.end();
+  }
+
+  // WM_CLASS as "res_name.res_class".
+  std::string WindowClass(Window window) {
+    XClassHint hint{};
+    std::string value;
+    if (XGetClassHint(display_, window, &hint)) {
+      value = std::string(hint.res_name ? hint.res_name : "") + "." +
+              (hint.res_class ? hint.res_class : "");
+      XFree(hint.res_name);
+      XFree(hint.res_class);
+    }
+    return value;
+  }
+
+  // The window's outer rectangle on the root: its window manager's frame, if any.
+  struct Rect {
+    int x, y, width, height;
+    int Right() const { return x + width; }
+    int Bottom() const { return y + height; }
+  };
+  Rect OuterRect(Window window) {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    for (Window w = window;; w = parent) {
+      if (!XQueryTree(display_, w, &root, &parent, &children, &count))
+        return {};
+      if (children)
+        XFree(children);
+      if (parent == root) {
+        window = w;
+        break;
+      }
+    }
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display_, window, &attributes);
+    return {attributes.x, attributes.y, attributes.width + 2 * attributes.border_width,
+            attributes.height + 2 * attributes.border_width};
+  }
+
+  // The window's own area on the root.
+  Rect ClientRect(Window window) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(display_, window, &attributes);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(display_, window, DefaultRootWindow(display_), 0, 0, &x, &y, &child);
+    return {x, y, attributes.width, attributes.height};
+  }
+
   Display* display_ = nullptr;
   std::filesystem::path folder_;
 
@@ -276,4 +410,6 @@ private:
 
   std::vector<pid_t> started_;
   pid_t windowManager_ = 0;
+  pid_t ownServer_ = 0;
+  std::string outerDisplay_;
 };

@@ -148,6 +148,19 @@ TEST(CalculatorWindow, DecimalButtonShowsTheSeparatorOfTheMomentItIsMade) {
   EXPECT_EQ(ButtonOf(*comma.Keypad, bkDecimal)->Caption(), ",");
 }
 
+// Only the calculator dialog hears the keypad's events; a window owned by
+// anything else, or by nothing, still calculates.
+TEST(CalculatorWindow, OwnedByAnythingButTheDialogItStillCalculates) {
+  TForm owner(nullptr);
+  auto* owned = new TCalculatorForm(&owner);
+  TCalculatorForm orphan(nullptr);
+  for (TCalculatorForm* form : {owned, &orphan}) {
+    for (char key : std::string("12+3="))
+      form->RouteKeyPress(form, key);
+    EXPECT_EQ(form->ReadoutLabel->Caption(), "15");
+  }
+}
+
 // A shown calculator window with its keypad's keys recorded as ProcessKey sees them.
 class ShownWindow : public testing::Test {
 protected:

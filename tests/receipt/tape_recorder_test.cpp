@@ -1,49 +1,47 @@
 #include "receipt/tape_recorder.h"
 
-#include "calculator/calculator_panel.h"
+#include "calculator/calculator_engine.h"
 #include "calculator/number_format.h"
+#include "platform/classlib/strings.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The calculator's two events wired to the recorder as the receipt window
-// wires them, with the tape as a list of lines.
+// The recorder attached to a calculator engine, with the tape as a list of lines.
 class Tape {
 public:
   // A fresh program start empties PendingKeys; reopening the calculator does not.
   explicit Tape(bool programStart = true) {
     if (programStart)
       PendingKeys.clear();
-    engine.OnCalcKey = [](TObject*, char& key) { RecordCalcKey(key); };
-    engine.OnDisplayChange = [this](TObject*) {
-      const TapeEntry entry = TakeTapeEntry(engine.GetDisplayValue());
-      lines.push_back(entry.keysLine);
-      lines.push_back(entry.valueLine);
-    };
+    AttachTapeRecorder(engine, tape);
   }
 
-  // Typed keys; "[MR]" recalls memory through its button.
+  // Keys; "[MR]" recalls memory through its button.
   void Type(const std::string& keys) {
     for (size_t i = 0; i < keys.size(); ++i) {
       if (keys.compare(i, 4, "[MR]") == 0) {
-        TCalcButton button(nullptr, bkMemoryRecall);
-        engine.ButtonClicked(&button);
+        engine.ClickButton(bkMemoryRecall);
         i += 3;
         continue;
       }
-      char key = keys[i];
-      engine.HandleKeyPress(&engine, key);
+      engine.ProcessKey(keys[i]);
     }
   }
 
-  TCalculatorPanel engine{nullptr};
-  std::vector<std::string> lines;
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> lines;
+    for (int i = 0; i < tape.Count(); ++i)
+      lines.push_back(tape.Strings(i));
+    return lines;
+  }
+
+  TCalculatorEngine engine;
+  TStringList tape;
 };
 
 struct Case {
@@ -71,7 +69,7 @@ TEST(TapeRecorder, WritesOneTwoLineEntryPerComputedDisplay) {
     SCOPED_TRACE(c.keys);
     Tape tape;
     tape.Type(c.keys);
-    EXPECT_EQ(tape.lines, c.lines);
+    EXPECT_EQ(tape.Lines(), c.lines);
     EXPECT_EQ(PendingKeys, c.pendingAfter);
   }
 }
@@ -79,14 +77,14 @@ TEST(TapeRecorder, WritesOneTwoLineEntryPerComputedDisplay) {
 TEST(TapeRecorder, ADisplayChangeWithoutPendingKeysWritesALoneEquals) {
   Tape tape;
   tape.engine.SetDisplayValue(5); // the calculator opening with a value
-  EXPECT_EQ(tape.lines, (std::vector<std::string>{"=", "5"}));
+  EXPECT_EQ(tape.Lines(), (std::vector<std::string>{"=", "5"}));
 }
 
 TEST(TapeRecorder, ALoneOperatorMovesToTheValueLine) {
   Tape tape;
   tape.engine.Memory = 4;
   tape.Type("12+3=+[MR]");
-  EXPECT_EQ(tape.lines, (std::vector<std::string>{"12+3=", "15", "=", "4+"}));
+  EXPECT_EQ(tape.Lines(), (std::vector<std::string>{"12+3=", "15", "=", "4+"}));
 }
 
 TEST(TapeRecorder, KeysPendingWhenTheCalculatorClosesLeadTheNextEntry) {
@@ -96,7 +94,7 @@ TEST(TapeRecorder, KeysPendingWhenTheCalculatorClosesLeadTheNextEntry) {
   }
   Tape reopened(false);
   reopened.Type("6+1=");
-  EXPECT_EQ(reopened.lines, (std::vector<std::string>{"7*6+1=", "7"}));
+  EXPECT_EQ(reopened.Lines(), (std::vector<std::string>{"7*6+1=", "7"}));
 }
 
 TEST(TapeRecorder, NumbersFollowTheDecimalSeparatorAtFullPrecision) {
@@ -104,15 +102,15 @@ TEST(TapeRecorder, NumbersFollowTheDecimalSeparatorAtFullPrecision) {
   SetDecimalSeparator(',');
   Tape tape;
   tape.Type("1,5/3=");
-  EXPECT_EQ(tape.lines, (std::vector<std::string>{"1,5/3=", "0,5"}));
+  EXPECT_EQ(tape.Lines(), (std::vector<std::string>{"1,5/3=", "0,5"}));
   Tape third;
   third.Type("1/3=");
-  EXPECT_EQ(third.lines, (std::vector<std::string>{"1/3=", "0,33333333333333"}));
+  EXPECT_EQ(third.Lines(), (std::vector<std::string>{"1/3=", "0,33333333333333"}));
   // The tape prints the number the display reads, so a shorter display gives a shorter number.
   Tape short4;
   short4.engine.Precision = 4;
   short4.Type("2/3=");
-  EXPECT_EQ(short4.lines, (std::vector<std::string>{"2/3=", "0,666"}));
+  EXPECT_EQ(short4.Lines(), (std::vector<std::string>{"2/3=", "0,666"}));
   SetDecimalSeparator(saved);
 }
 

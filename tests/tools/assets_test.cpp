@@ -289,10 +289,14 @@ TEST(CalculatorPictures, CrossesRunCornerToCornerThroughTheirMiddle) {
                         {(box.left + box.right) / 2, (box.top + box.bottom) / 2}})
       EXPECT_EQ(xpm.rows[y][x], '#') << x << "," << y;
   }
-  // The cancel cross's strokes are two pixels thick where they start.
+  // Both crosses' strokes are two pixels thick where they start.
   const Xpm cancel = Picture("btncalccancel");
   const Box box = InkBox(cancel);
   EXPECT_EQ(cancel.rows[box.top].substr(box.left, 9), "##.....##");
+  const Xpm times = Picture("btncalcmul");
+  const Box timesBox = InkBox(times);
+  EXPECT_EQ(times.rows[timesBox.top].substr(timesBox.left, 7), "##...##");
+  EXPECT_EQ(times.rows[timesBox.top + 1].substr(timesBox.left, 7), "###.###");
 }
 
 TEST(CalculatorPictures, MinusAndPlusHaveSolidBarsTwoPixelsThick) {

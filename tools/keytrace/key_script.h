@@ -10,7 +10,7 @@
 
 struct KeyToken {
   char key = 0;                   // the typed key, when click is bkNone
-  TCalcButtonKind click = bkNone; // a button clicked through ButtonClicked
+  TCalcButtonKind click = bkNone; // a button clicked through the engine's ClickButton
   std::string written;            // as it stood in the key string
 };
 

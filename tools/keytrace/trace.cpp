@@ -1,10 +1,11 @@
 #include "trace.h"
 
+#include "calculator/calculator_engine.h"
 #include "calculator/calculator_panel.h"
 #include "calculator/number_format.h"
+#include "platform/classlib/strings.h"
 #include "receipt/tape_recorder.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -40,45 +41,39 @@ const char* StateName(TCalcEntryState state) {
 
 class Tracer {
 public:
-  explicit Tracer(const TraceOptions& options)
-      : engine_(options.layout ? new TCalculatorPanel(nullptr, *options.layout)
-                               : new TCalculatorPanel(nullptr)) {
+  explicit Tracer(const TraceOptions& options) {
+    if (options.layout)
+      keypad_ = std::make_unique<TCalculatorPanel>(nullptr, *options.layout);
+    // The trace listens to the engine itself; a keypad only decides, through
+    // its buttons, which key reaches it.
+    engine_ = keypad_ ? &keypad_->Engine() : &bareEngine_;
     engine_->Precision = static_cast<uint8_t>(options.precision);
-    engine_->OnCalcKey = [this](TObject*, char& key) {
+    engine_->OnCalcKey = [this](char& key) {
       delivered_ = Visible(key);
       Record("OnCalcKey(" + Visible(key) + ")");
     };
-    engine_->OnDisplayTextChange = [this](TObject*) {
+    engine_->OnDisplayTextChange = [this] {
       Record("OnDisplayTextChange(\"" + VisibleText(engine_->DisplayText()) + "\")");
     };
-    engine_->OnDisplayChange = [this](TObject*) { Record("OnDisplayChange"); };
-    engine_->OnResult = [this](TObject*) { Record("OnResult"); };
-    engine_->OnError = [this](TObject*) { Record("OnError"); };
-    engine_->OnAccept = [this](TObject*) { Record("OnAccept"); };
-    engine_->OnCancel = [this](TObject*) { Record("OnCancel"); };
-    if (options.tape)
-      AttachTape();
+    engine_->OnDisplayChange = [this] { Record("OnDisplayChange"); };
+    engine_->OnResult = [this] { Record("OnResult"); };
+    engine_->OnError = [this] { Record("OnError"); };
+    engine_->OnAccept = [this] { Record("OnAccept"); };
+    engine_->OnCancel = [this] { Record("OnCancel"); };
+    if (options.tape) {
+      // A fresh start of the program has nothing pending.
+      PendingKeys.clear();
+      AttachTapeRecorder(*engine_, tape_);
+    }
     if (options.preset)
-      Preset(options);
-  }
-
-  // The receipt window's recorder on the keypad's two events, as the dialog
-  // relays them; a fresh start of the program has nothing pending.
-  void AttachTape() {
-    PendingKeys.clear();
-    engine_->OnCalcKey = [](TObject*, char& key) { RecordCalcKey(key); };
-    engine_->OnDisplayChange = [this](TObject*) {
-      const TapeEntry entry = TakeTapeEntry(engine_->GetDisplayValue());
-      tape_.push_back(entry.keysLine);
-      tape_.push_back(entry.valueLine);
-    };
+      engine_->Preset(options.memory, static_cast<uint8_t>(options.precision), true, options.value);
   }
 
   void RunTape(const std::vector<KeyToken>& tokens, std::ostream& out) {
     for (const KeyToken& token : tokens)
       Deliver(token);
-    for (const std::string& line : tape_)
-      out << VisibleText(line) << '\n';
+    for (int i = 0; i < tape_.Count(); ++i)
+      out << VisibleText(tape_.Strings(i)) << '\n';
     out << '\n';
   }
 
@@ -99,28 +94,16 @@ public:
   }
 
 private:
-  // The dialog's preset: memory, precision of at least 2, the error signal,
-  // then a non-zero value as a fresh result.
-  void Preset(const TraceOptions& options) {
-    engine_->Memory = options.memory;
-    engine_->UpdateMemoryIndicator();
-    engine_->Precision = static_cast<uint8_t>(std::max(options.precision, 2));
-    engine_->BeepOnError = true;
-    if (options.value != 0) {
-      engine_->SetDisplayValue(options.value);
-      engine_->EntryState = esNewEntry;
-      engine_->PendingOperator = '=';
-    }
-  }
-
   void Deliver(const KeyToken& token) {
     if (token.click != bkNone) {
-      TCalcButton button(nullptr, token.click);
-      engine_->ButtonClicked(&button);
+      engine_->ClickButton(token.click);
       return;
     }
     char key = token.key;
-    engine_->HandleKeyPress(engine_.get(), key);
+    if (keypad_)
+      keypad_->HandleKeyPress(keypad_.get(), key);
+    else
+      engine_->ProcessKey(key);
   }
 
   void Record(const std::string& event) { events_.push_back(event); }
@@ -145,9 +128,11 @@ private:
         << '\t' << FormatDisplayNumber(engine_->Memory, 15) << '\n';
   }
 
-  std::unique_ptr<TCalculatorPanel> engine_;
+  std::unique_ptr<TCalculatorPanel> keypad_;
+  TCalculatorEngine bareEngine_;
+  TCalculatorEngine* engine_ = nullptr;
   std::vector<std::string> events_;
-  std::vector<std::string> tape_;
+  TStringList tape_;
   std::string delivered_; // the key OnCalcKey received; empty for buttons that bypass it
 };
 

@@ -19,7 +19,7 @@ struct TraceOptions {
   bool final = false;
   // Prints the receipt tape the keys write instead of the trace.
   bool tape = false;
-  // The keypad's buttons; none: every key reaches ProcessKey unchanged.
+  // The keypad whose buttons the keys go through; none: the engine alone.
   std::optional<TCalculatorLayout> layout;
 };
 

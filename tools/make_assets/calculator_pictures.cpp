@@ -36,8 +36,14 @@ void DrawMinus(Canvas& picture) {
   picture.FillRect(1, 6, 8, 2, kInk);
 }
 
+// A 2 x 2 brush along both diagonals of a 7 x 7 square: strokes as heavy as
+// the minus and plus bars beside it.
 void DrawTimes(Canvas& picture) {
-  DrawDiagonalCross(picture, 1, 3, 7, 0);
+  constexpr int size = 7, left = 1, top = 3;
+  for (int step = 0; step + 1 < size; ++step) {
+    picture.FillRect(left + step, top + step, 2, 2, kInk);
+    picture.FillRect(left + size - 2 - step, top + step, 2, 2, kInk);
+  }
 }
 
 // Two pixels thick: a short stroke down to the right, then a long one up.

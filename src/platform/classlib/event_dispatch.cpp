@@ -2,6 +2,7 @@
 
 #include "platform/classlib/application.h"
 #include "platform/classlib/form.h"
+#include "platform/classlib/main_menu.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -15,13 +16,15 @@ struct KeyChar {
   char ch;
 };
 
-// Keys whose character X does not always put into the event text.
-constexpr std::array<KeyChar, 5> keyChars{{
+// Keys whose character X does not always put into the event text. Delete
+// types nothing, as on the device: X would give it the character 127.
+constexpr std::array<KeyChar, 6> keyChars{{
     {FL_Enter, 13},
     {FL_KP_Enter, 13},
     {FL_Escape, 27},
     {FL_BackSpace, 8},
     {FL_Tab, 9},
+    {FL_Delete, 0},
 }};
 
 TCustomForm* FormOfKeyEvent(Fl_Window* window) {
@@ -34,6 +37,11 @@ TCustomForm* FormOfKeyEvent(Fl_Window* window) {
 
 int HandleKey(Fl_Window* window) {
   TCustomForm* form = FormOfKeyEvent(window);
+  // F10 opens the menu bar, as desktop toolkits do.
+  if (form && form->Menu() && Fl::event_key() == FL_F + 10 && !(Fl::event_state() & FL_SHIFT)) {
+    form->Menu()->Open();
+    return 1;
+  }
   char key = EventKeyChar();
   if (!form || key == 0)
     return Fl::handle_(FL_KEYBOARD, window);
@@ -69,7 +77,12 @@ char EventKeyChar() {
   for (const KeyChar& k : keyChars)
     if (Fl::event_key() == k.key)
       return k.ch;
-  if (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META))
+  // The clipboard keys type their control codes, as on the device; other
+  // shortcuts type nothing.
+  const int modifiers = Fl::event_state() & (FL_CTRL | FL_ALT | FL_META);
+  if (modifiers == FL_CTRL && (Fl::event_key() == 'c' || Fl::event_key() == 'v'))
+    return static_cast<char>(Fl::event_key() - 'a' + 1);
+  if (modifiers)
     return 0;
   const char* text = Fl::event_text();
   if (Fl::event_length() == 1 && text && static_cast<unsigned char>(text[0]) < 0x80)

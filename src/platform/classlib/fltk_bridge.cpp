@@ -64,6 +64,14 @@ int ToFlFontSize(const TFont& font) {
   return -font.Height();
 }
 
+Fl_Font ControlPictureFont() {
+  static const Fl_Font font = [] {
+    Fl::set_font(FL_FREE_FONT, " Symbola");
+    return FL_FREE_FONT;
+  }();
+  return font;
+}
+
 namespace {
 
 void DrawPlainLabel(const Fl_Label* label, int x, int y, int w, int h, Fl_Align align) {

@@ -11,6 +11,8 @@ Fl_Color ToFlColor(TColor color);
 TColor FromFlColor(Fl_Color color);
 Fl_Font ToFlFont(const TFont& font);
 int ToFlFontSize(const TFont& font);
+// A face with the control pictures (U+2400 to U+2421), which the usual faces lack.
+Fl_Font ControlPictureFont();
 
 // Creates a widget outside any group: FLTK otherwise adds every new widget to
 // the group that happens to be open.

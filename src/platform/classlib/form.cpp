@@ -2,12 +2,15 @@
 
 #include "platform/classlib/application.h"
 #include "platform/classlib/button.h"
+#include "platform/classlib/class_publishing.h"
 #include "platform/classlib/event_dispatch.h"
 #include "platform/classlib/fltk_bridge.h"
 #include "platform/classlib/form_data.h"
+#include "platform/classlib/host_window.h"
 #include "platform/classlib/main_menu.h"
 #include "platform/classlib/memo.h"
 #include "platform/classlib/modal_script.h"
+#include "platform/classlib/published.h"
 #include "platform/classlib/screen.h"
 
 #include <FL/Fl.H>
@@ -41,6 +44,7 @@ TCustomForm::TCustomForm(TComponent* AOwner)
   RegisterWidget(*client_);
   Window().add(client_);
   Window().callback(WindowCallback);
+  Window().xclass(kWindowClass);
   SetColor(clBtnFace);
   SetBounds(0, 0, 320, 240);
   icon_.OnChange = [this] { Window().icon(icon_.Image()); };
@@ -130,7 +134,20 @@ void TCustomForm::LayOutClient() {
   Window().redraw();
 }
 
-// Centred on the device screen means centred over the main window, which stands for that screen.
+TCustomForm* TCustomForm::Opener() const {
+  for (TComponent* owner = Owner(); owner; owner = owner->Owner())
+    if (auto* form = dynamic_cast<TCustomForm*>(owner))
+      return form;
+  if (Application && Application->MainForm() != this)
+    return Application->MainForm();
+  return nullptr;
+}
+
+// A window the device centres on its screen opens beside the main window,
+// which stands for that screen, so the main window stays in sight: to its
+// right, else to its left, top edges aligned. Where the host screen has no
+// room for that, and for windows centred over another form, it is centred
+// over the main window.
 void TCustomForm::PlaceOnScreen() {
   if (position_ == poDesigned || position_ == poDefault)
     return;
@@ -140,6 +157,8 @@ void TCustomForm::PlaceOnScreen() {
   if (!over && Application && Application->MainForm() != this)
     over = Application->MainForm();
   if (over && over->Visible()) {
+    if (position_ == poScreenCenter && PlaceBeside(*over))
+      return;
     SetBounds(over->Left() + (over->Width() - Width()) / 2,
               over->Top() + (over->Height() - Height()) / 2, Width(), Height());
     return;
@@ -149,10 +168,32 @@ void TCustomForm::PlaceOnScreen() {
   SetBounds(x + (w - Width()) / 2, y + (h - Height()) / 2, Width(), Height());
 }
 
+// Both frames are taken to be as wide as the other form's.
+bool TCustomForm::PlaceBeside(TCustomForm& other) {
+  int x, y, w, h;
+  Fl::screen_work_area(x, y, w, h, other.Left(), other.Top());
+  const TFrameExtents frame = FrameExtents(other.Window());
+  const int right = other.Left() + other.Width() + frame.Right + frame.Left;
+  const int left = other.Left() - frame.Left - frame.Right - Width();
+  if (right + Width() + frame.Right <= x + w)
+    SetBounds(right, other.Top(), Width(), Height());
+  else if (left - frame.Left >= x)
+    SetBounds(left, other.Top(), Width(), Height());
+  else
+    return false;
+  return true;
+}
+
 void TCustomForm::Show() {
-  if (!Window().shown())
-    PlaceOnScreen();
+  if (Window().shown()) {
+    Window().show();
+    return;
+  }
+  PlaceOnScreen();
   Window().show();
+  TCustomForm* opener = modal_ || borderStyle_ == bsDialog ? Opener() : nullptr;
+  SetWindowManagerHints(Window(), borderStyle_, borderIcons_, opener ? &opener->Window() : nullptr);
+  ActivateWindow(Window());
 }
 
 void TCustomForm::Hide() {
@@ -170,6 +211,9 @@ TModalResult TCustomForm::ShowModal() {
       form.Hide();
       form.Window().clear_modal_states();
       form.modal_ = false;
+      // The keys go back to the window that opened this one.
+      if (TCustomForm* opener = form.Opener(); opener && opener->Window().shown())
+        ActivateWindow(opener->Window());
     }
   } endShowing{*this};
   if (RunModalScript(*this) && modalResult_ == mrNone)
@@ -233,4 +277,41 @@ TCustomForm* GetParentForm(const TControl* control) {
     if (auto* form = dynamic_cast<const TCustomForm*>(c))
       return const_cast<TCustomForm*>(form);
   return nullptr;
+}
+
+namespace {
+
+const std::vector<std::string> borderStyles{"bsNone",   "bsSingle",     "bsSizeable",
+                                            "bsDialog", "bsToolWindow", "bsSizeToolWin"};
+const std::vector<std::string> borderIcons{"biSystemMenu", "biMinimize", "biMaximize", "biHelp"};
+const std::vector<std::string> positions{"poDesigned", "poDefault", "poScreenCenter",
+                                         "poMainFormCenter", "poOwnerFormCenter"};
+
+} // namespace
+
+void PublishForm() {
+  RegisterComponentClass<TForm>(
+      "TForm", "TWinControl",
+      {
+          EnumProp<TCustomForm, TBorderStyle>(
+              "BorderStyle", borderStyles, &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle),
+          SetProp<TCustomForm, TBorderIcons>("BorderIcons", borderIcons, &TCustomForm::BorderIcons,
+                                             &TCustomForm::SetBorderIcons),
+          EnumProp<TCustomForm, TPosition>(
+              "Position", positions, &TCustomForm::Position, &TCustomForm::SetPosition,
+              [](TCustomForm& f) { return f.Position() != poDesigned; }),
+          BoolProp<TCustomForm>("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview,
+                                [](TCustomForm& f) { return f.KeyPreview(); }),
+          IntProp<TCustomForm, THelpContext>("HelpContext", &TCustomForm::HelpContext,
+                                             &TCustomForm::SetHelpContext,
+                                             [](TCustomForm& f) { return f.HelpContext() != 0; }),
+          IntProp<TCustomForm, int>("PixelsPerInch", &TCustomForm::PixelsPerInch,
+                                    &TCustomForm::SetPixelsPerInch),
+          StringProp<TCustomForm, std::string>(
+              "Icon", &TCustomForm::IconSource, &TCustomForm::SetIconSource,
+              [](TCustomForm& f) { return !f.IconSource().empty(); }),
+          ComponentProp<TCustomForm, TMainMenu>("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu),
+          EventProp("OnCreate", &TCustomForm::OnCreate),
+          EventProp("OnKeyPress", &TCustomForm::OnKeyPress),
+      });
 }

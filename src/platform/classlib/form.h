@@ -101,6 +101,9 @@ protected:
 
 private:
   void PlaceOnScreen();
+  bool PlaceBeside(TCustomForm& other);
+  // The form this one belongs to: its owning form, else the main form.
+  TCustomForm* Opener() const;
   void LayOutClient();
   TButton* FindButton(bool (TButton::*role)() const) const;
 

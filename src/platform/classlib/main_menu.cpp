@@ -1,7 +1,9 @@
 #include "platform/classlib/main_menu.h"
 
+#include "platform/classlib/class_publishing.h"
 #include "platform/classlib/fltk_bridge.h"
 #include "platform/classlib/form.h"
+#include "platform/classlib/published.h"
 #include "platform/core/device_profile.h"
 
 #include <FL/Fl_Menu_Bar.H>
@@ -113,6 +115,14 @@ void TMainMenu::Rebuild() {
   }
 }
 
+void TMainMenu::Open() {
+  if (!bar_ || entries_.size() < 2)
+    return;
+  const Fl_Menu_Item* chosen = entries_.front().pulldown(bar_->x(), bar_->y(), bar_->w(), bar_->h(),
+                                                         &entries_.front(), bar_, nullptr, 1);
+  bar_->picked(chosen);
+}
+
 void TMainMenu::AttachToForm(TCustomForm& form) {
   form_ = &form;
   bar_ = NewWidget<Fl_Menu_Bar>(0, 0, form.Width(), BarHeight());
@@ -138,4 +148,17 @@ int TMainMenu::BarHeight() const {
 void TMainMenu::PlaceBar(int x, int y, int w, int h) {
   if (bar_)
     bar_->resize(x, y, w, h);
+}
+
+void PublishMainMenu() {
+  RegisterComponentClass<TMainMenu>("TMainMenu", "TComponent");
+  RegisterComponentClass<TMenuItem>(
+      "TMenuItem", "TComponent",
+      {
+          StringProp<TMenuItem, const std::string&>("Caption", &TMenuItem::Caption,
+                                                    &TMenuItem::SetCaption),
+          BoolProp<TMenuItem>("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled,
+                              [](TMenuItem& m) { return !m.Enabled(); }),
+          EventProp("OnClick", &TMenuItem::OnClick),
+      });
 }

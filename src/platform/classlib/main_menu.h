@@ -56,6 +56,9 @@ public:
   // The invisible root whose entries are the menu bar's.
   TMenuItem& Items() { return *root_; }
 
+  // Opens the bar's first menu for the keyboard; the chosen entry runs.
+  void Open();
+
   // For TCustomForm: the menu bar widget lives in the form's window.
   void AttachToForm(TCustomForm& form);
   void DetachFromForm();

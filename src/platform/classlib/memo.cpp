@@ -1,27 +1,60 @@
 #include "platform/classlib/memo.h"
 
+#include "platform/classlib/class_publishing.h"
 #include "platform/classlib/fltk_bridge.h"
+#include "platform/classlib/published.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Editor.H>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <stdexcept>
+#include <string_view>
 
 namespace {
 
+TMemo* MemoOf(Fl_Widget* editor) {
+  return dynamic_cast<TMemo*>(TControl::FromWidget(editor));
+}
+
+int UndoKey(int, Fl_Text_Editor* editor) {
+  if (TMemo* memo = MemoOf(editor))
+    memo->Undo();
+  return 1;
+}
+
+int RedoKey(int, Fl_Text_Editor* editor) {
+  if (TMemo* memo = MemoOf(editor))
+    memo->Redo();
+  return 1;
+}
+
 class TMemoEditor : public Fl_Text_Editor {
 public:
-  TMemoEditor() : Fl_Text_Editor(0, 0, 185, 89) {}
+  TMemoEditor() : Fl_Text_Editor(0, 0, 185, 89) {
+    // FLTK's own undo swaps whole buffers, text set by the program included.
+    for (int key : {'z', '/'})
+      remove_key_binding(key, FL_CTRL);
+    add_key_binding('z', FL_CTRL, UndoKey);
+    add_key_binding('/', FL_CTRL, UndoKey);
+    add_key_binding('z', FL_CTRL | FL_SHIFT, RedoKey);
+    add_key_binding('y', FL_CTRL, RedoKey);
+    // The memo takes no tabs: Tab and Shift+Tab are left to move the focus.
+    add_key_binding(FL_Tab, 0, kf_ignore);
+    add_key_binding(FL_Tab, FL_SHIFT, kf_ignore);
+  }
 
   int handle(int event) override {
-    auto* memo = dynamic_cast<TMemo*>(TControl::FromWidget(this));
+    TMemo* memo = MemoOf(this);
     if (memo && !Accepts(*memo, event))
       return 0;
-    if (memo)
+    if (memo) {
       memo->FlushPending();
+      memo->ViewEditStart();
+    }
     const int used = Fl_Text_Editor::handle(event);
     if (memo)
       memo->ViewEditDone();
@@ -55,11 +88,49 @@ void BufferModified(int at, int inserted, int removed, int, const char*, void* m
 
 } // namespace
 
+// The memo's text shown in two styles: its own font, and one with the control pictures.
+struct TMemoStyles {
+  Fl_Text_Buffer& Text;
+  Fl_Text_Buffer Marks;
+  std::array<Fl_Text_Display::Style_Table_Entry, 2> Table{};
+};
+
+namespace {
+
+constexpr char plainStyle = 'A';
+constexpr char pictureStyle = 'B';
+
+// A control picture (U+2400 to U+2421) is E2 90 80 to E2 90 A1 in UTF-8.
+bool IsControlPicture(std::string_view text, size_t at) {
+  const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+  return at + 2 < text.size() && byte(at) == 0xE2 && byte(at + 1) == 0x90 && byte(at + 2) >= 0x80 &&
+         byte(at + 2) <= 0xA1;
+}
+
+// Keeps the style buffer as long as the text, marking the control pictures
+// for a font that has them: the memo's own has none.
+void StylesModified(int at, int inserted, int removed, int, const char*, void* data) {
+  auto& styles = *static_cast<TMemoStyles*>(data);
+  char* text = styles.Text.text_range(at, at + inserted);
+  const std::string_view view(text);
+  std::string marks(view.size(), plainStyle);
+  for (size_t i = 0; i < view.size(); ++i)
+    if (IsControlPicture(view, i))
+      marks.replace(i, 3, 3, pictureStyle), i += 2;
+  std::free(text);
+  styles.Marks.replace(at, at + removed, marks.c_str());
+}
+
+} // namespace
+
 TMemo::TMemo(TComponent* AOwner)
-    : TControl(AOwner, NewWidget<TMemoEditor>()), buffer_(std::make_unique<Fl_Text_Buffer>()) {
+    : TControl(AOwner, NewWidget<TMemoEditor>()), buffer_(std::make_unique<Fl_Text_Buffer>()),
+      styles_(std::make_unique<TMemoStyles>(*buffer_)) {
   auto& editor = static_cast<TMemoEditor&>(Widget());
   buffer_->add_modify_callback(BufferModified, this);
   editor.buffer(buffer_.get());
+  // Registered after the view's, so it runs first: the view reads the styles.
+  buffer_->add_modify_callback(StylesModified, styles_.get());
   editor.box(FL_DOWN_BOX);
   SetColor(clWindow);
   SetWordWrap(true);
@@ -70,12 +141,14 @@ TMemo::TMemo(TComponent* AOwner)
 TMemo::~TMemo() {
   Fl::remove_timeout(FlushPendingSoon, this);
   static_cast<TMemoEditor&>(Widget()).buffer(nullptr);
+  buffer_->remove_modify_callback(StylesModified, styles_.get());
   buffer_->remove_modify_callback(BufferModified, this);
 }
 
 void TMemo::SetText(const std::string& text) {
   if (text == text_.Bytes())
     return;
+  history_.Clear();
   Show(text_.SetBytes(text));
   Changed();
 }
@@ -83,7 +156,10 @@ void TMemo::SetText(const std::string& text) {
 void TMemo::Append(const std::string& bytes) {
   if (bytes.empty())
     return;
-  // The newest text comes into view, as with a memo that is typed into.
+  history_.Clear();
+  // The newest text comes into view with the caret after it, so what the user
+  // types next is added, never put in place of an old selection.
+  buffer_->unselect();
   scrollToEnd_ = true;
   Show(text_.Append(bytes));
   if (pending_.empty())
@@ -92,7 +168,37 @@ void TMemo::Append(const std::string& bytes) {
 }
 
 void TMemo::ReplaceBytes(size_t from, size_t to, const std::string& bytes) {
+  history_.Clear();
   Show(text_.Replace(from, to, bytes));
+  Changed();
+}
+
+void TMemo::Undo() {
+  if (const TMemoHistory::TStep* step = history_.Undo())
+    ApplyStep(*step, false);
+}
+
+void TMemo::Redo() {
+  if (const TMemoHistory::TStep* step = history_.Redo())
+    ApplyStep(*step, true);
+}
+
+// Forward makes the step's edits again in order; backward takes them back in reverse.
+void TMemo::ApplyStep(const TMemoHistory::TStep& step, bool forward) {
+  FlushPending();
+  size_t caret = 0;
+  const auto apply = [&](const TMemoEdit& edit) {
+    const std::string& gone = forward ? edit.Removed : edit.Inserted;
+    const std::string& back = forward ? edit.Inserted : edit.Removed;
+    Show(text_.Replace(edit.At, edit.At + gone.size(), back));
+    caret = edit.At + back.size();
+  };
+  if (forward)
+    std::for_each(step.begin(), step.end(), apply);
+  else
+    std::for_each(step.rbegin(), step.rend(), apply);
+  SetSelStart(caret);
+  static_cast<TMemoEditor&>(Widget()).show_insert_position();
   Changed();
 }
 
@@ -157,6 +263,16 @@ void TMemo::FontChanged() {
   editor.textfont(ToFlFont(Font()));
   editor.textsize(ToFlFontSize(Font()));
   editor.textcolor(ToFlColor(Font().Color()));
+  ApplyStyles();
+}
+
+void TMemo::ApplyStyles() {
+  const Fl_Color color = ToFlColor(Font().Color());
+  const int size = ToFlFontSize(Font());
+  styles_->Table[0] = {color, ToFlFont(Font()), size, 0};
+  styles_->Table[1] = {color, ControlPictureFont(), size, 0};
+  static_cast<TMemoEditor&>(Widget()).highlight_data(&styles_->Marks, styles_->Table.data(), 2, 0,
+                                                     nullptr, nullptr);
 }
 
 // FLTK lays out the visible lines again after every change of its buffer, so
@@ -234,12 +350,22 @@ void TMemo::FlushPending() const {
   }
 }
 
+void TMemo::ViewEditStart() {
+  history_.BeginEvent();
+}
+
 void TMemo::ViewEdited(int at, int inserted, int removed) {
   if (showing_)
     return;
+  const size_t from = text_.ByteOffset(static_cast<size_t>(at));
+  const size_t to = text_.ByteOffset(static_cast<size_t>(at + removed));
+  TMemoEdit edit{from, text_.Bytes().substr(from, to - from), {}};
+  const size_t before = text_.Bytes().size();
   char* text = buffer_->text_range(at, at + inserted);
   text_.TakeViewEdit(static_cast<size_t>(at), static_cast<size_t>(removed), text);
   std::free(text);
+  edit.Inserted = text_.Bytes().substr(from, text_.Bytes().size() + (to - from) - before);
+  history_.Record(std::move(edit));
   edited_ = true;
 }
 
@@ -331,4 +457,32 @@ std::string TMemoLines::Text() const {
 
 void TMemoLines::SetText(const std::string& text) {
   memo_.SetText(text);
+}
+
+namespace {
+
+const std::vector<std::string> scrollStyles{"ssNone",    "ssHorizontal",     "ssVertical",
+                                            "ssBoth",    "ssAutoHorizontal", "ssAutoVertical",
+                                            "ssAutoBoth"};
+
+} // namespace
+
+void PublishMemo() {
+  RegisterComponentClass<TMemo>(
+      "TMemo", "TControl",
+      {
+          StringProp<TMemo, const std::string&>("Text", &TMemo::Text, &TMemo::SetText,
+                                                [](TMemo& m) { return !m.Text().empty(); }),
+          BoolProp<TMemo>("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly,
+                          [](TMemo& m) { return m.ReadOnly(); }),
+          BoolProp<TMemo>("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap,
+                          [](TMemo& m) { return !m.WordWrap(); }),
+          BoolProp<TMemo>("WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns,
+                          [](TMemo& m) { return !m.WantReturns(); }),
+          EnumProp<TMemo, TScrollStyle>("ScrollBars", scrollStyles, &TMemo::ScrollBars,
+                                        &TMemo::SetScrollBars,
+                                        [](TMemo& m) { return m.ScrollBars() != ssNone; }),
+          IntProp<TControl, int>("TabOrder", &TControl::TabOrder, &TControl::SetTabOrder),
+          EventProp("OnChange", &TMemo::OnChange),
+      });
 }

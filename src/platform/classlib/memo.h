@@ -1,11 +1,14 @@
 // TMemo: a multi-line text control that keeps its text byte for byte (see
 // memo_text.h). Lines.Add appends one line at the cost of that line only.
 // The editing keys are FLTK's (arrows, Home/End, Page Up/Down, Shift to
-// select, Ctrl+A/C/X/V with the desktop clipboard); Enter types CR LF.
+// select, Ctrl+A/C/X/V with the desktop clipboard); Enter types CR LF, Tab and
+// Shift+Tab move the focus. Ctrl+Z undoes the user's own edits only, Ctrl+Y
+// and Ctrl+Shift+Z redo them. Control bytes show as their control pictures.
 #pragma once
 
 #include "platform/classlib/control.h"
 #include "platform/classlib/events.h"
+#include "platform/classlib/memo_history.h"
 #include "platform/classlib/memo_text.h"
 #include "platform/classlib/strings.h"
 
@@ -13,6 +16,7 @@
 
 class Fl_Text_Buffer;
 class TMemo;
+struct TMemoStyles;
 
 enum TScrollStyle {
   ssNone,
@@ -55,10 +59,15 @@ public:
   const std::string& Text() const { return text_.Bytes(); }
   size_t LineCount() const { return text_.LineCount(); }
   void SetText(const std::string& text);
-  // Adds bytes at the end of the text.
+  // Adds bytes at the end of the text; the caret follows them, with nothing selected.
   void Append(const std::string& bytes);
   // Replaces the bytes [from, to).
   void ReplaceBytes(size_t from, size_t to, const std::string& bytes);
+
+  // Take back or make again the user's last edit; changes by the program
+  // (SetText, Append, ReplaceBytes, Lines) end what can be undone.
+  void Undo();
+  void Redo();
 
   // The cursor as a byte offset into Text.
   size_t SelStart() const;
@@ -81,6 +90,7 @@ public:
 
   // For the memo's widget.
   void FlushPending() const;
+  void ViewEditStart();
   void ViewEdited(int at, int inserted, int removed);
   void ViewEditDone();
 
@@ -90,13 +100,17 @@ protected:
 
 private:
   void Show(const TViewChange& change);
+  void ApplyStep(const TMemoHistory::TStep& step, bool forward);
+  void ApplyStyles();
   void ApplyWrap();
   static void FlushPendingSoon(void* memo);
   void Changed();
 
   TMemoText text_;
   std::unique_ptr<Fl_Text_Buffer> buffer_;
+  std::unique_ptr<TMemoStyles> styles_; // which shown characters are control pictures
   TMemoLines lines_{*this};
+  TMemoHistory history_;
   bool readOnly_ = false;
   bool wordWrap_ = true;
   bool wantReturns_ = true;

@@ -7,9 +7,11 @@
 
 #include <FL/Fl_Box.H>
 #include <FL/fl_draw.H>
+#include <FL/fl_utf8.h>
 
 #include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -17,6 +19,8 @@ constexpr int margin = 10;
 constexpr int iconSize = 32;
 constexpr int buttonWidth = 60;
 constexpr int buttonHeight = 24;
+// FLTK draws a left-aligned label this far in from either side.
+constexpr int labelInset = 3;
 
 // The screen text of a message: every line end becomes the one FLTK breaks at.
 std::string ScreenText(const std::string& text) {
@@ -30,6 +34,56 @@ std::string ScreenText(const std::string& text) {
       out += text[i];
     }
   }
+  return out;
+}
+
+// Breaks one line of text at spaces into lines no wider than `width` in the
+// current font; a word wider than that (a long path) breaks between characters.
+void WrapLine(const std::string& line, int width, std::vector<std::string>& out) {
+  const auto fits = [&](const std::string& s) {
+    return fl_width(s.c_str(), int(s.size())) <= width;
+  };
+  std::string current;
+  size_t i = 0;
+  while (i < line.size()) {
+    size_t end = line.find(' ', i);
+    if (end == std::string::npos)
+      end = line.size();
+    const std::string word = line.substr(i, end - i);
+    const std::string joined = current.empty() ? word : current + ' ' + word;
+    if (fits(joined)) {
+      current = joined;
+    } else {
+      if (!current.empty())
+        out.push_back(current);
+      current.clear();
+      for (size_t c = 0; c < word.size();) {
+        const size_t length = std::max(1, fl_utf8len1(word[c]));
+        const std::string longer = current + word.substr(c, length);
+        if (!current.empty() && !fits(longer)) {
+          out.push_back(current);
+          current = word.substr(c, length);
+        } else {
+          current = longer;
+        }
+        c += length;
+      }
+    }
+    i = end + 1;
+  }
+  out.push_back(current);
+}
+
+// The text as it is drawn: each line break kept and every line fitted into `width`.
+std::string WrappedText(const std::string& screenText, int width) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  for (size_t end; (end = screenText.find('\n', start)) != std::string::npos; start = end + 1)
+    WrapLine(screenText.substr(start, end - start), width, lines);
+  WrapLine(screenText.substr(start), width, lines);
+  std::string out;
+  for (size_t i = 0; i < lines.size(); ++i)
+    out += (i ? "\n" : "") + lines[i];
   return out;
 }
 
@@ -56,15 +110,18 @@ TMessageForm::TMessageForm(TComponent* AOwner, const std::string& text, const st
   SetCaption(caption);
   SetPosition(poMainFormCenter);
 
+  // The text is measured in the font it is drawn with, so only once the label
+  // sits on the form and has taken the form's font.
   auto* label = new TLabel(this);
   label->SetName("MessageText");
-  label->SetWordWrap(true);
-  label->SetCaption(ScreenText(text));
+  label->SetParent(this);
   fl_font(label->Widget().labelfont(), label->Widget().labelsize());
-  const int maxTextWidth =
-      DeviceProfile.ScreenWidth - 4 * margin - (icon == miError ? iconSize + margin : 0);
-  int textWidth = maxTextWidth, textHeight = 0;
+  const int maxTextWidth = DeviceProfile.ScreenWidth - 4 * margin - 2 * labelInset -
+                           (icon == miError ? iconSize + margin : 0);
+  label->SetCaption(WrappedText(ScreenText(text), maxTextWidth));
+  int textWidth = 0, textHeight = 0;
   fl_measure(label->Widget().label(), textWidth, textHeight, 0);
+  textWidth += 2 * labelInset;
   int x = margin;
   if (icon == miError) {
     auto* sign = new TErrorSign(this);
@@ -73,7 +130,6 @@ TMessageForm::TMessageForm(TComponent* AOwner, const std::string& text, const st
     sign->SetBounds(margin, margin, iconSize, iconSize);
     x += iconSize + margin;
   }
-  label->SetParent(this);
   label->SetBounds(x, margin, textWidth, std::max(textHeight, iconSize));
 
   const int count = buttons == mbOK ? 1 : 2;
@@ -91,6 +147,7 @@ TMessageForm::TMessageForm(TComponent* AOwner, const std::string& text, const st
     button->SetName(i == 0 ? "OKButton" : "CancelButton");
     button->SetCaption(choices[i].caption);
     button->SetModalResult(choices[i].result);
+    button->SetDefault(i == 0);
     button->SetCancel(i == count - 1);
     button->SetParent(this);
     button->SetBounds(left, buttonTop, buttonWidth, buttonHeight);

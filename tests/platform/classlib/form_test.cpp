@@ -2,13 +2,17 @@
 #include "platform/classlib/button.h"
 #include "platform/classlib/exceptions.h"
 #include "platform/classlib/form.h"
+#include "platform/classlib/label.h"
 #include "platform/classlib/main_menu.h"
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/test_kit.h"
+#include "platform/core/device_profile.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <gtest/gtest.h>
+// After gtest: it pulls in X11, whose macros gtest's own names collide with.
+#include <FL/fl_draw.H>
 
 #include <cstdlib>
 #include <functional>
@@ -267,6 +271,63 @@ TEST(NoticeBox, ShowsTextAndCaptionWithOnlyAnOkButtonAndNoIcon) {
   });
   NoticeBox(&owner, "Saved /tmp/a.txt", "");
   EXPECT_TRUE(seen);
+}
+
+// The characters of a text other than spaces and line ends: what wrapping
+// may move about but never drop.
+std::string Printed(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ' && c != '\r' && c != '\n')
+      out += c;
+  return out;
+}
+
+TEST(NoticeBox, EveryLineIsDrawnInsideTheBoxAndEnterClosesIt) {
+  const std::string path = "/home/user/" + std::string(180, 'p') + "/receipt.txt";
+  ASSERT_GE(path.size(), 200u);
+  const std::string texts[] = {
+      "Tallystrip 2.2\rMade by the tallystrip developers\rhttps://tallystrip.example.org/",
+      "A first line much longer than any screen of a handheld device could show at once\r"
+      "second\rthird",
+      "Saved " + path,
+  };
+  TForm owner(nullptr);
+  owner.SetBounds(0, 26, 238, 268);
+  owner.Show();
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    bool seen = false;
+    PushModalScript([&](TCustomForm& form) {
+      seen = true;
+      auto* label = dynamic_cast<TLabel*>(form.FindComponent("MessageText"));
+      ASSERT_NE(label, nullptr);
+      TButton* ok = FindButton(form, "OK");
+      ASSERT_NE(ok, nullptr);
+      EXPECT_LE(form.Width(), DeviceProfile.ScreenWidth);
+      EXPECT_LE(label->Left() + label->Width(), form.ClientWidth());
+      EXPECT_LE(ok->Left() + ok->Width(), form.ClientWidth());
+      EXPECT_LE(ok->Top() + ok->Height(), form.ClientHeight());
+      const std::string shown = label->Caption();
+      EXPECT_EQ(Printed(shown), Printed(text));
+      fl_font(label->Widget().labelfont(), label->Widget().labelsize());
+      // FLTK draws a left-aligned label 3 pixels in from either side.
+      const int drawnWidth = label->Width() - 2 * 3;
+      int lines = 0;
+      for (size_t start = 0, end = 0; end != std::string::npos; start = end + 1, ++lines) {
+        end = shown.find('\n', start);
+        const std::string line = shown.substr(start, end - start);
+        EXPECT_LE(fl_width(line.c_str()), drawnWidth) << line;
+      }
+      EXPECT_GE(lines, 3);
+      EXPECT_LE(label->Top() + lines * fl_height(), label->Top() + label->Height());
+      EXPECT_LE(label->Top() + label->Height(), ok->Top());
+      PressKey(form, FL_Enter, "\r");
+      EXPECT_EQ(form.ModalResult(), mrOk);
+    });
+    NoticeBox(&owner, text, "");
+    EXPECT_TRUE(seen);
+  }
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/classlib/edit.h"
 #include "platform/classlib/form.h"
 #include "platform/classlib/memo.h"
 #include "platform/classlib/test_kit.h"
@@ -6,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -151,6 +153,132 @@ TEST_F(TypedMemo, ReadOnlyTakesNoTextAndEnterGoesToTheFormWithoutWantReturns) {
   PressKey(form, FL_Enter, "\r");
   EXPECT_EQ(memo->Text(), "x");
   EXPECT_EQ(formKeys, "\r");
+}
+
+// What a user and the program do to a receipt memo, one step at a time.
+enum class Act { Type, Undo, RedoY, RedoShiftZ, Entry, Clear, SelectAll, SelectMiddle };
+struct Step {
+  Act act;
+  std::string text = {};
+};
+
+void Do(TForm& form, TMemo& memo, const Step& step) {
+  switch (step.act) {
+  case Act::Type:
+    for (char c : step.text)
+      TypeChar(form, c);
+    break;
+  case Act::Undo:
+    PressKey(form, 'z', "\x1a", FL_CTRL);
+    break;
+  case Act::RedoY:
+    PressKey(form, 'y', "\x19", FL_CTRL);
+    break;
+  case Act::RedoShiftZ:
+    PressKey(form, 'z', "\x1a", FL_CTRL | FL_SHIFT);
+    break;
+  case Act::Entry:
+    memo.Lines().Add(step.text);
+    break;
+  case Act::Clear:
+    memo.Lines().Clear();
+    break;
+  case Act::SelectAll:
+    PressKey(form, 'a', "\x01", FL_CTRL);
+    break;
+  case Act::SelectMiddle: // the second line, by Shift+Down from its start
+    memo.SetSelStart(memo.Text().find('\n') + 1);
+    PressKey(form, FL_Down, "", FL_SHIFT);
+    break;
+  }
+}
+
+TEST_F(TypedMemo, UndoTakesBackTheUsersEditsOnlyAndNothingBringsBackReplacedText) {
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"typing then Ctrl+Z", {{Act::Type, "abc"}, {Act::Undo}}, "12+3=\r\n15\r\n"},
+      {"Ctrl+Z then Ctrl+Y", {{Act::Type, "abc"}, {Act::Undo}, {Act::RedoY}}, "12+3=\r\n15\r\nabc"},
+      {"Ctrl+Z then Ctrl+Shift+Z",
+       {{Act::Type, "ab"}, {Act::Undo}, {Act::RedoShiftZ}},
+       "12+3=\r\n15\r\nab"},
+      {"Ctrl+Z with nothing typed", {{Act::Undo}, {Act::Undo}}, "12+3=\r\n15\r\n"},
+      {"typing, Ctrl+Z, an entry, Ctrl+Z, Ctrl+Z",
+       {{Act::Type, "xy"}, {Act::Undo}, {Act::Entry, "*2="}, {Act::Undo}, {Act::Undo}},
+       "12+3=\r\n15\r\n*2=\r\n"},
+      {"typing, an entry, Ctrl+Z",
+       {{Act::Type, "xy"}, {Act::Entry, "30"}, {Act::Undo}},
+       "12+3=\r\n15\r\nxy\r\n30\r\n"},
+      {"an entry after Ctrl+Z, then Ctrl+Y",
+       {{Act::Type, "xy"}, {Act::Undo}, {Act::Entry, "30"}, {Act::RedoY}},
+       "12+3=\r\n15\r\n30\r\n"},
+      {"a clear, then Ctrl+Z", {{Act::Type, "xy"}, {Act::Clear}, {Act::Undo}, {Act::Undo}}, ""},
+      {"a clear, typing, Ctrl+Z twice",
+       {{Act::Clear}, {Act::Type, "q"}, {Act::Undo}, {Act::Undo}},
+       ""},
+      {"select all, an entry, typing",
+       {{Act::SelectAll}, {Act::Entry, "25"}, {Act::Type, "Total"}},
+       "12+3=\r\n15\r\n25\r\nTotal"},
+      {"a selection in the middle, an entry, typing",
+       {{Act::SelectMiddle}, {Act::Entry, "25"}, {Act::Type, "T"}},
+       "12+3=\r\n15\r\n25\r\nT"},
+      {"typing over a selection, Ctrl+Z",
+       {{Act::SelectAll}, {Act::Type, "T"}, {Act::Undo}},
+       "12+3=\r\n15\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    memo->SetText("12+3=\r\n15\r\n");
+    memo->SetSelStart(memo->Text().size());
+    for (const Step& step : c.steps)
+      Do(form, *memo, step);
+    EXPECT_EQ(memo->Text(), c.after);
+  }
+}
+
+TEST_F(TypedMemo, TabMovesTheFocusAndTypesNothing) {
+  auto* edit = new TEdit(&form);
+  edit->SetParent(&form);
+  edit->SetBounds(0, 160, 100, 24);
+  memo->SetText("a");
+  memo->SetSelStart(1);
+  memo->SetFocus();
+  PressKey(form, FL_Tab, "\t");
+  EXPECT_EQ(memo->Text(), "a");
+  EXPECT_TRUE(edit->Focused());
+  PressKey(form, FL_Tab, "\t", FL_SHIFT);
+  EXPECT_TRUE(memo->Focused());
+  EXPECT_EQ(memo->Text(), "a");
+}
+
+// A font draws one and the same box for every character it has no glyph for,
+// so control bytes whose pictures differ from each other, and from a character
+// that no font has, are drawn with real glyphs.
+TEST_F(TypedMemo, ControlBytesShowAsPicturesNotAsTheMissingGlyphBox) {
+  const auto drawn = [&](const std::string& bytes) {
+    memo->SetText(bytes);
+    memo->SetSelStart(0);
+    memo->ShownText();
+    Fl::flush();
+    return Snapshot(*memo).Rgba;
+  };
+  const auto empty = drawn("");
+  const auto noGlyph = drawn("\xee\x80\x80"); // U+E000, private use
+  ASSERT_NE(noGlyph, empty);
+  const std::string codes[] = {"\0"s, "\x03", "\x16", "\x7f", "\x01"};
+  std::vector<std::vector<uint8_t>> pictures;
+  for (const std::string& code : codes) {
+    SCOPED_TRACE(static_cast<int>(code[0]));
+    pictures.push_back(drawn(code));
+    EXPECT_EQ(memo->Text(), code);
+    EXPECT_NE(pictures.back(), empty);
+    EXPECT_NE(pictures.back(), noGlyph);
+    for (size_t i = 0; i + 1 < pictures.size(); ++i)
+      EXPECT_NE(pictures.back(), pictures[i]) << "same as code " << static_cast<int>(codes[i][0]);
+  }
 }
 
 } // namespace

@@ -1,0 +1,26 @@
+// What a form's window tells the host's window manager, and what the class
+// library asks of the host for it: X11 only, private to platform/classlib.
+#pragma once
+
+#include "platform/classlib/form.h"
+
+class Fl_Window;
+
+// Every window of the program groups under this class (res_class "Tallystrip").
+constexpr const char* kWindowClass = "tallystrip";
+
+// The frame a window manager draws around a window: pixels on each side.
+struct TFrameExtents {
+  int Left = 0, Right = 0, Top = 0, Bottom = 0;
+};
+
+// The border style and icons as decorations and allowed actions, the window
+// type, and the window it belongs to (none for a main window). For a shown window.
+void SetWindowManagerHints(Fl_Window& window, TBorderStyle style, TBorderIcons icons,
+                           Fl_Window* transientFor);
+
+TFrameExtents FrameExtents(Fl_Window& window);
+
+// Gives the window the keyboard focus, through the window manager when there is
+// one, else directly: with no manager nobody else would.
+void ActivateWindow(Fl_Window& window);

@@ -1,0 +1,38 @@
+// The user's own edits of a memo, for Ctrl+Z and its redo. Each step is what
+// one key or paste changed, in bytes; a run of typing at one place is one step.
+// The memo clears the history whenever the program changes its text, so no
+// step ever reaches back across text that the program put there.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// The bytes `Removed` at `At` gave way to `Inserted`.
+struct TMemoEdit {
+  size_t At = 0;
+  std::string Removed;
+  std::string Inserted;
+};
+
+class TMemoHistory {
+public:
+  using TStep = std::vector<TMemoEdit>;
+
+  // The next Record starts a step of its own (or continues a run of typing).
+  void BeginEvent() { eventOpen_ = false; }
+  void Record(TMemoEdit edit);
+  void Clear();
+
+  // The step to take back (its edits in the order they were made), or none;
+  // it moves to the redo side.
+  const TStep* Undo();
+  const TStep* Redo();
+
+private:
+  bool ContinuesTyping(const TMemoEdit& edit) const;
+
+  std::vector<TStep> done_;
+  std::vector<TStep> undone_;
+  bool eventOpen_ = false;
+};

@@ -5,6 +5,8 @@
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/published.h"
 #include "platform/core/system_metrics.h"
+#include "receipt/mail_command.h"
+#include "receipt/mail_date.h"
 #include "receipt/program_sound.h"
 #include "receipt/tape_recorder.h"
 
@@ -25,6 +27,7 @@ void RegisterReceiptWindow() {
   RegisterReceiptFaces();
   RegisterComponentClass<TForm1>("TForm1", "TForm");
   PendingKeys.clear();
+  RegionalDate(); // read once, at start
 }
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {}
@@ -173,11 +176,14 @@ void TForm1::MenuItem3Click(TObject*) {
   PlayProgramSound(kChimeSound);
 }
 
-// Saving, loading and mailing the tape come with their own commands; until
-// then their menu entries and buttons do nothing.
+// Saving and loading the tape come with their own commands; until then their
+// menu entries and buttons do nothing.
 void TForm1::MenuItem4Click(TObject*) {}
-void TForm1::MenuItem5Click(TObject*) {}
 void TForm1::MenuItem8Click(TObject*) {}
+
+void TForm1::MenuItem5Click(TObject*) {
+  SendReceiptByMail(this, Memo1->Text());
+}
 
 void TForm1::MenuItem6Click(TObject*) {
   PlayProgramSound(kChimeSound);

@@ -206,6 +206,22 @@ protected:
     return LongProperty(window, wmState, wmState).value_or(-1);
   }
 
+  // A menu opens as an override-redirect window of its own.
+  int PopupsShown() {
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    int shown = 0;
+    XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
+    for (unsigned int i = 0; i < count; ++i) {
+      XWindowAttributes attributes;
+      shown += XGetWindowAttributes(display_, children[i], &attributes) &&
+               attributes.override_redirect && attributes.map_state == IsViewable;
+    }
+    if (children)
+      XFree(children);
+    return shown;
+  }
+
   Window ActiveWindow() {
     const Atom active = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
     return static_cast<Window>(

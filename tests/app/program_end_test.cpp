@@ -19,22 +19,6 @@ protected:
     ASSERT_TRUE(Eventually([&] { return WmState(window_) == NormalState; }));
   }
 
-  // A menu opens as an override-redirect window of its own.
-  int PopupsShown() {
-    Window root, parent, *children = nullptr;
-    unsigned int count = 0;
-    int shown = 0;
-    XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count);
-    for (unsigned int i = 0; i < count; ++i) {
-      XWindowAttributes attributes;
-      shown += XGetWindowAttributes(display_, children[i], &attributes) &&
-               attributes.override_redirect && attributes.map_state == IsViewable;
-    }
-    if (children)
-      XFree(children);
-    return shown;
-  }
-
   Started program_{};
   Window window_ = 0;
 };

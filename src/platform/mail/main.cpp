@@ -1,0 +1,34 @@
+// tmail.exe, the mail program the receipt window starts: reads a new message
+// from its command line and hands it to the desktop's mail client; when that
+// cannot be done, keeps it as a draft file and says where.
+// Exit status: 0 handed over or kept as a draft, 1 the draft could not be
+// written, 2 the command line does not read as a message.
+#include "platform/mail/command_line.h"
+#include "platform/mail/draft_file.h"
+#include "platform/mail/draft_message.h"
+#include "platform/mail/mail_client.h"
+#include "platform/mail/mailto_uri.h"
+#include "platform/mail/message_window.h"
+#include "platform/mail/well_formed.h"
+
+#include <ctime>
+
+int main(int argc, char** argv) {
+  const ParsedCommandLine parsed = ParseMailCommandLine(JoinedArguments(argc, argv));
+  if (!parsed.fields) {
+    TellUser("cannot read the command line: " + parsed.error);
+    return 2;
+  }
+  const MailFields fields = WellFormed(*parsed.fields);
+  if (HandToMailClient(MailtoUri(fields)))
+    return 0;
+  const std::time_t now = std::time(nullptr);
+  const SavedDraft draft = SaveDraft(DraftFolder(), DraftMessage(fields, now), now);
+  if (!draft.path) {
+    TellUser("the message could not be handed to a mail client, nor kept as a draft: " +
+             draft.error);
+    return 1;
+  }
+  TellUser("The message was kept as a draft: " + *draft.path);
+  return 0;
+}

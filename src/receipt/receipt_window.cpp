@@ -172,11 +172,9 @@ void TForm1::MenuItem3Click(TObject*) {
   PlayProgramSound(kChimeSound);
 }
 
-// Saving, loading and mailing the tape come with their own commands; until
-// then their menu entries and buttons do nothing.
-void TForm1::MenuItem4Click(TObject*) {}
+// Mailing the tape comes with its own command; until then its menu entry
+// and button do nothing. Saving and loading: receipt_file_commands.cpp.
 void TForm1::MenuItem5Click(TObject*) {}
-void TForm1::MenuItem8Click(TObject*) {}
 
 void TForm1::MenuItem6Click(TObject*) {
   PlayProgramSound(kChimeSound);

@@ -1,5 +1,8 @@
 #include "receipt/receipt_file.h"
 
+#include "platform/core/environment.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <random>
 
@@ -30,6 +33,23 @@ PathParts SplitPath(const std::string& path) {
   return {path.substr(0, slash + 1), path.substr(slash + 1)};
 }
 
+// The path a chain of symbolic links ends in (the path itself when it is no
+// link); the end need not exist. 0 or an errno value.
+int ResolveLinks(Environment& env, const std::string& path, std::string& target) {
+  target = path;
+  // The kernel's own limit on a chain of links.
+  for (int hop = 0; hop < 40; ++hop) {
+    std::string next;
+    const int error = env.ReadLink(target, next);
+    if (error == EINVAL || error == ENOENT)
+      return 0;
+    if (error != 0)
+      return error;
+    target = next.front() == '/' ? next : SplitPath(target).folder + next;
+  }
+  return ELOOP;
+}
+
 std::string RandomSuffix() {
   static std::mt19937_64 generator{std::random_device{}()};
   static const char digits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
@@ -39,113 +59,101 @@ std::string RandomSuffix() {
   return suffix;
 }
 
-// A fresh file beside the target; a name that is taken is drawn again.
-FileEnv::Handle CreateTemporaryFile(FileEnv& env, const PathParts& target, std::string& tempPath) {
-  FileEnv::Handle handle = -1;
+// A fresh file beside the target, -1 when none can be made; a name that is
+// taken is drawn again.
+int CreateTemporaryFile(Environment& env, const PathParts& target, std::string& tempPath) {
+  int file = -1;
   int error = EEXIST;
   for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
     tempPath = target.folder + "." + target.name + "." + RandomSuffix() + ".tmp";
-    error = env.CreateNewFile(tempPath, handle);
+    error = env.CreateNew(tempPath, 0666, file);
   }
-  return error == 0 ? handle : -1;
+  return error == 0 ? file : -1;
 }
 
-// Every byte, through short writes; false on an error or a write that stores nothing.
-bool WriteAll(FileEnv& env, FileEnv::Handle handle, std::string_view bytes) {
-  while (!bytes.empty()) {
-    size_t written = 0;
-    if (env.WriteFile(handle, bytes.data(), bytes.size(), written) != 0 || written == 0)
-      return false;
-    bytes.remove_prefix(written);
-  }
-  return env.FlushFileBuffers(handle) == 0;
-}
-
-// Removes the temporary file unless it was handed over.
+// Closes the temporary file and removes it unless it was handed over.
 class TemporaryFile {
 public:
-  TemporaryFile(FileEnv& env, std::string path, FileEnv::Handle handle)
-      : env_(env), path_(std::move(path)), handle_(handle) {}
+  TemporaryFile(Environment& env, std::string path, int file)
+      : env_(env), path_(std::move(path)), file_(file) {}
   ~TemporaryFile() {
-    if (handle_ >= 0)
-      env_.CloseHandle(handle_);
+    if (file_ >= 0)
+      env_.Close(file_);
     if (!path_.empty())
-      env_.DeleteFile(path_);
+      env_.Remove(path_);
   }
-  FileEnv::Handle Handle() const { return handle_; }
+  int File() const { return file_; }
   const std::string& Path() const { return path_; }
   int Close() {
-    const int error = env_.CloseHandle(handle_);
-    handle_ = -1;
+    const int error = env_.Close(file_);
+    file_ = -1;
     return error;
   }
   void Release() { path_.clear(); }
 
 private:
-  FileEnv& env_;
+  Environment& env_;
   std::string path_;
-  FileEnv::Handle handle_;
+  int file_;
+};
+
+class OpenFile {
+public:
+  OpenFile(Environment& env, int file) : env_(env), file_(file) {}
+  ~OpenFile() { env_.Close(file_); }
+
+private:
+  Environment& env_;
+  int file_;
 };
 
 } // namespace
 
-void SaveReceiptFile(const std::string& path, std::string_view bytes, FileEnv& env) {
+void SaveReceiptFile(const std::string& path, std::string_view bytes) {
+  Environment& env = CurrentEnvironment();
   std::string targetPath;
-  if (path.empty() || env.ResolveLinks(path, targetPath) != 0)
+  if (path.empty() || ResolveLinks(env, path, targetPath) != 0)
     throw CreateError(path);
-  FileFacts old;
-  const int missing = env.ReadFacts(targetPath, old);
+  FileStatus old;
+  const int missing = env.Status(targetPath, old);
   const bool exists = missing == 0;
-  if (exists ? !old.regular || !old.writable : missing != ENOENT)
+  if (exists ? old.kind != FileKind::Regular || env.CheckAccess(targetPath, AccessCheck::Write)
+             : missing != ENOENT)
     throw CreateError(path);
 
   const PathParts target = SplitPath(targetPath);
   std::string tempPath;
-  const FileEnv::Handle handle = CreateTemporaryFile(env, target, tempPath);
-  if (handle < 0)
+  const int file = CreateTemporaryFile(env, target, tempPath);
+  if (file < 0)
     throw CreateError(path);
-  TemporaryFile temp(env, tempPath, handle);
-  if (!WriteAll(env, temp.Handle(), bytes))
+  TemporaryFile temp(env, tempPath, file);
+  if (WriteAll(env, temp.File(), bytes) != 0 || env.Sync(temp.File()) != 0)
     throw Exception("Stream write error");
-  if (exists && env.SetOwnerAndMode(temp.Handle(), old) != 0)
+  if (exists && env.CopyModeAndOwner(temp.File(), old) != 0)
     throw CreateError(path);
   if (temp.Close() != 0)
     throw Exception("Stream write error");
-  if (env.ReplaceFile(temp.Path(), targetPath) != 0)
+  if (env.Rename(temp.Path(), targetPath) != 0)
     throw CreateError(path);
   temp.Release();
-  if (env.FlushFolder(target.folder) != 0)
+  if (env.SyncFolder(target.folder.empty() ? "." : target.folder) != 0)
     throw CreateError(path);
 }
 
-namespace {
-
-class OpenFile {
-public:
-  OpenFile(FileEnv& env, FileEnv::Handle handle) : env_(env), handle_(handle) {}
-  ~OpenFile() { env_.CloseHandle(handle_); }
-  FileEnv::Handle Handle() const { return handle_; }
-
-private:
-  FileEnv& env_;
-  FileEnv::Handle handle_;
-};
-
-} // namespace
-
-std::string LoadReceiptFile(const std::string& path, FileEnv& env) {
-  FileEnv::Handle handle = -1;
-  if (path.empty() || env.OpenFileForReading(path, handle) != 0)
+std::string LoadReceiptFile(const std::string& path) {
+  Environment& env = CurrentEnvironment();
+  int file = -1;
+  if (path.empty() || env.OpenForReading(path, file) != 0)
     throw OpenError(path);
-  OpenFile file(env, handle);
-  FileFacts facts;
-  if (env.ReadHandleFacts(handle, facts) != 0 || !facts.regular)
+  OpenFile open(env, file);
+  FileStatus status;
+  if (env.StatusOf(file, status) != 0 || status.kind != FileKind::Regular)
     throw OpenError(path);
-  if (facts.size > kReceiptFileLimit)
-    throw TooLarge(path, facts.size);
+  if (status.size > kReceiptFileLimit)
+    throw TooLarge(path, status.size);
 
   // One byte past the limit tells a file that grew while it was read.
-  std::string bytes(facts.size + 1, '\0');
+  std::string bytes(status.size + 1, '\0');
   size_t filled = 0;
   for (;;) {
     if (filled == bytes.size()) {
@@ -153,16 +161,16 @@ std::string LoadReceiptFile(const std::string& path, FileEnv& env) {
         break;
       bytes.resize(std::min<uint64_t>(bytes.size() * 2, kReceiptFileLimit + 1));
     }
-    size_t read = 0;
-    if (env.ReadFile(handle, bytes.data() + filled, bytes.size() - filled, read) != 0)
+    size_t got = 0;
+    if (env.Read(file, bytes.data() + filled, bytes.size() - filled, got) != 0)
       throw Exception("Stream read error");
-    if (read == 0)
+    if (got == 0)
       break;
-    filled += read;
+    filled += got;
   }
   if (filled > kReceiptFileLimit) {
-    FileFacts now;
-    const uint64_t size = env.ReadHandleFacts(handle, now) == 0 ? now.size : filled;
+    FileStatus now;
+    const uint64_t size = env.StatusOf(file, now) == 0 ? now.size : filled;
     throw TooLarge(path, std::max<uint64_t>(size, filled));
   }
   bytes.resize(filled);

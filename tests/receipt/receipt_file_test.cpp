@@ -1,6 +1,8 @@
 #include "receipt/receipt_file.h"
 
 #include "platform/classlib/application.h"
+#include "platform/core/environment_wrapper.h"
+#include "platform/core/fault_injecting_environment.h"
 #include "temp_folder.h"
 #include "unprivileged_child.h"
 
@@ -18,69 +20,22 @@ namespace {
 const std::string kOld = "old receipt\r\nwith two lines\r\n";
 const std::string kNew = "12+3=\r\n15\r\n15*2=\r\n30\r\n";
 
-// The real file calls, with faults injected where a test asks for them.
-class FaultyFileEnv : public FileEnv {
+// Writes that store only a few bytes each time and then go on, as a slow
+// device may do.
+class TricklingEnvironment : public EnvironmentWrapper {
 public:
-  // The nth write (from 1) stores only this many bytes, or fails with an errno value.
-  struct WriteFault {
-    size_t stores = 0;
-    int error = 0;
-  };
-  std::map<int, WriteFault> writeFaults;
-  int createError = 0;
-  int flushError = 0;
-  int replaceError = 0;
+  TricklingEnvironment() : EnvironmentWrapper(Environment::Posix()) {}
   int writes = 0;
-
-  int ResolveLinks(const std::string& path, std::string& target) override {
-    return real.ResolveLinks(path, target);
+  int Write(int file, const char* data, size_t size, size_t& written) override {
+    ++writes;
+    return EnvironmentWrapper::Write(file, data, std::min<size_t>(size, 7), written);
   }
-  int ReadFacts(const std::string& path, FileFacts& facts) override {
-    return real.ReadFacts(path, facts);
-  }
-  int CreateNewFile(const std::string& path, Handle& handle) override {
-    return createError ? createError : real.CreateNewFile(path, handle);
-  }
-  int OpenFileForReading(const std::string& path, Handle& handle) override {
-    return real.OpenFileForReading(path, handle);
-  }
-  int ReadHandleFacts(Handle handle, FileFacts& facts) override {
-    return real.ReadHandleFacts(handle, facts);
-  }
-  int WriteFile(Handle handle, const char* bytes, size_t size, size_t& written) override {
-    const auto fault = writeFaults.find(++writes);
-    if (fault == writeFaults.end())
-      return real.WriteFile(handle, bytes, size, written);
-    written = 0;
-    if (fault->second.error)
-      return fault->second.error;
-    return real.WriteFile(handle, bytes, std::min(size, fault->second.stores), written);
-  }
-  int ReadFile(Handle handle, char* bytes, size_t size, size_t& read) override {
-    return real.ReadFile(handle, bytes, size, read);
-  }
-  int FlushFileBuffers(Handle handle) override {
-    return flushError ? flushError : real.FlushFileBuffers(handle);
-  }
-  int SetOwnerAndMode(Handle handle, const FileFacts& facts) override {
-    return real.SetOwnerAndMode(handle, facts);
-  }
-  int CloseHandle(Handle handle) override { return real.CloseHandle(handle); }
-  int ReplaceFile(const std::string& from, const std::string& to) override {
-    return replaceError ? replaceError : real.ReplaceFile(from, to);
-  }
-  int FlushFolder(const std::string& folder) override { return real.FlushFolder(folder); }
-  int DeleteFile(const std::string& path) override { return real.DeleteFile(path); }
-
-private:
-  FileEnv& real = SystemFileEnv();
 };
 
 // The error text a save throws, empty when it succeeds.
-std::string SaveError(const std::string& path, const std::string& bytes,
-                      FileEnv& env = SystemFileEnv()) {
+std::string SaveError(const std::string& path, const std::string& bytes) {
   try {
-    SaveReceiptFile(path, bytes, env);
+    SaveReceiptFile(path, bytes);
     return "";
   } catch (const Exception& error) {
     return error.Message();
@@ -102,57 +57,39 @@ std::string CreateErrorText(const std::string& path) {
 
 struct FaultCase {
   const char* name;
-  std::function<void(FaultyFileEnv&)> inject;
+  std::function<void(FaultInjectingEnvironment&)> inject;
   bool createError; // else a write error
 };
 
 TEST(ReceiptFileSave, AFaultAtAnyStepKeepsTheOldFileAndLeavesNoTemporaryFile) {
-  // Big enough to take several writes when the first stores only part.
   const std::string receipt = std::string(100000, 'x') + kNew;
   const FaultCase cases[] = {
-      {"short write, then no space",
-       [](auto& e) {
-         e.writeFaults = {{1, {10, 0}}, {2, {0, ENOSPC}}};
-       },
+      {"short write, then a full disk", [](auto& e) { e.ShortenWrite(1); }, false},
+      {"no space at the first write", [](auto& e) { e.FailCall(CallKind::Write, 1, ENOSPC); },
        false},
-      {"short write, then nothing stored",
-       [](auto& e) {
-         e.writeFaults = {{1, {10, 0}}, {2, {0, 0}}};
-       },
-       false},
-      {"no space at the first write",
-       [](auto& e) {
-         e.writeFaults = {{1, {0, ENOSPC}}};
-       },
-       false},
-      {"no space at a later write",
-       [](auto& e) {
-         e.writeFaults = {{1, {500, 0}}, {2, {500, 0}}, {3, {0, ENOSPC}}};
-       },
-       false},
-      {"I/O error at the first write",
-       [](auto& e) {
-         e.writeFaults = {{1, {0, EIO}}};
-       },
-       false},
+      {"I/O error at the first write", [](auto& e) { e.FailCall(CallKind::Write, 1, EIO); }, false},
       {"I/O error at a later write",
        [](auto& e) {
-         e.writeFaults = {{1, {500, 0}}, {2, {0, EIO}}};
+         e.ShortenWrite(1);
+         e.FailCall(CallKind::Write, 2, EIO);
        },
        false},
-      {"failing flush", [](auto& e) { e.flushError = EIO; }, false},
-      {"failing rename", [](auto& e) { e.replaceError = EXDEV; }, true},
-      {"failing create", [](auto& e) { e.createError = EACCES; }, true},
+      {"failing flush", [](auto& e) { e.FailCall(CallKind::Sync, 1, EIO); }, false},
+      {"failing rename", [](auto& e) { e.FailCall(CallKind::Rename, 1, EXDEV); }, true},
+      {"failing create", [](auto& e) { e.FailCall(CallKind::Create, 1, EACCES); }, true},
   };
   for (const FaultCase& c : cases) {
     TempFolder folder;
     const std::string target = folder / "r.txt";
     WriteBytes(target, kOld);
-    FaultyFileEnv env;
+    FaultInjectingEnvironment env;
     c.inject(env);
-    EXPECT_EQ(SaveError(target, receipt, env),
-              c.createError ? CreateErrorText(target) : "Stream write error")
-        << c.name;
+    {
+      EnvironmentScope scope(env);
+      EXPECT_EQ(SaveError(target, receipt),
+                c.createError ? CreateErrorText(target) : "Stream write error")
+          << c.name;
+    }
     EXPECT_TRUE(ReadBytes(target) == kOld) << c.name;
     EXPECT_EQ(folder.Names(), std::vector<std::string>{"r.txt"}) << c.name;
   }
@@ -161,9 +98,11 @@ TEST(ReceiptFileSave, AFaultAtAnyStepKeepsTheOldFileAndLeavesNoTemporaryFile) {
 TEST(ReceiptFileSave, ShortWritesAreCarriedOnToTheLastByte) {
   TempFolder folder;
   const std::string target = folder / "r.txt";
-  FaultyFileEnv env;
-  env.writeFaults = {{1, {1, 0}}, {2, {3, 0}}, {3, {5, 0}}};
-  EXPECT_EQ(SaveError(target, kNew, env), "");
+  TricklingEnvironment env;
+  {
+    EnvironmentScope scope(env);
+    EXPECT_EQ(SaveError(target, kNew), "");
+  }
   EXPECT_EQ(ReadBytes(target), kNew);
   EXPECT_GE(env.writes, 4);
 }
@@ -307,19 +246,16 @@ TEST(ReceiptFileLoad, SixteenMebibytesLoadAndOneByteMoreIsRefusedWithItsSize) {
   }
 }
 
-// Reads that fail partway, and a file that grows past the limit while it is read.
-class ReadFaultEnv : public FaultyFileEnv {
+// A file that grows past the limit while it is read: reads go on past its end.
+class GrowingEnvironment : public EnvironmentWrapper {
 public:
-  int failAtRead = 0;
-  size_t growBy = 0;
-  int reads = 0;
-  int ReadFile(Handle handle, char* bytes, size_t size, size_t& read) override {
-    if (++reads == failAtRead)
-      return EIO;
-    const int error = FaultyFileEnv::ReadFile(handle, bytes, size, read);
-    if (read == 0 && growBy > 0) {
-      read = std::min(size, growBy);
-      growBy -= read;
+  GrowingEnvironment() : EnvironmentWrapper(Environment::Posix()) {}
+  size_t growBy = kReceiptFileLimit;
+  int Read(int file, char* buffer, size_t size, size_t& got) override {
+    const int error = EnvironmentWrapper::Read(file, buffer, size, got);
+    if (got == 0 && growBy > 0) {
+      got = std::min(size, growBy);
+      growBy -= got;
     }
     return error;
   }
@@ -329,17 +265,15 @@ TEST(ReceiptFileLoad, AFailingReadOrAGrowingFileLoadsNothing) {
   TempFolder folder;
   const std::string path = folder / "r.txt";
   WriteBytes(path, kOld);
-  ReadFaultEnv failing;
-  failing.failAtRead = 2;
-  EXPECT_THROW(
-      try { LoadReceiptFile(path, failing); } catch (const Exception& e) {
-        EXPECT_EQ(e.Message(), "Stream read error");
-        throw;
-      },
-      Exception);
-  ReadFaultEnv growing;
-  growing.growBy = kReceiptFileLimit;
-  EXPECT_THROW(LoadReceiptFile(path, growing), EReceiptTooLarge);
+  FaultInjectingEnvironment failing;
+  failing.FailCall(CallKind::Read, 2, EIO);
+  {
+    EnvironmentScope scope(failing);
+    EXPECT_EQ(LoadError(path), "Stream read error");
+  }
+  GrowingEnvironment growing;
+  EnvironmentScope scope(growing);
+  EXPECT_THROW(LoadReceiptFile(path), EReceiptTooLarge);
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // type "FORMDATA".
 //
 //   formc FORM_TEXT OUTPUT_CPP RESOURCE_NAME REGISTER_FUNCTION
-#include "platform/classlib/form_stream.h"
+#include "platform/classlib/form_text.h"
 
 #include <fstream>
 #include <iostream>

@@ -1,7 +1,9 @@
 #include "platform/classlib/button.h"
 
+#include "platform/classlib/class_publishing.h"
 #include "platform/classlib/fltk_bridge.h"
 #include "platform/classlib/form.h"
+#include "platform/classlib/published.h"
 
 #include <FL/Fl_Button.H>
 #include <FL/fl_draw.H>
@@ -51,4 +53,21 @@ void TButton::AdjustSize() {
   int w = 0, h = 0;
   Widget().measure_label(w, h);
   SetBounds(Left(), Top(), w + horizontalPadding, h + verticalPadding);
+}
+
+void PublishButton() {
+  RegisterComponentClass<TButton>(
+      "TButton", "TControl",
+      {
+          IntProp<TButton, int>("ModalResult", &TButton::ModalResult, &TButton::SetModalResult,
+                                [](TButton& b) { return b.ModalResult() != 0; }),
+          BoolProp<TButton>("Cancel", &TButton::Cancel, &TButton::SetCancel,
+                            [](TButton& b) { return b.Cancel(); }),
+          BoolProp<TButton>("Default", &TButton::Default, &TButton::SetDefault,
+                            [](TButton& b) { return b.Default(); }),
+          BoolProp<TButton>("AutoSize", &TButton::AutoSize, &TButton::SetAutoSize,
+                            [](TButton& b) { return b.AutoSize(); }),
+          IntProp<TControl, int>("TabOrder", &TControl::TabOrder, &TControl::SetTabOrder),
+          EventProp("OnClick", &TButton::OnClick),
+      });
 }

@@ -1,6 +1,8 @@
 #include "platform/classlib/combo_box.h"
 
+#include "platform/classlib/class_publishing.h"
 #include "platform/classlib/fltk_bridge.h"
+#include "platform/classlib/published.h"
 
 #include <FL/Fl_Choice.H>
 
@@ -79,4 +81,9 @@ void TComboBox::FontChanged() {
   TControl::FontChanged();
   Choice(*this).textfont(ToFlFont(Font()));
   Choice(*this).textsize(ToFlFontSize(Font()));
+}
+
+void PublishComboBox() {
+  RegisterComponentClass<TComboBox>("TComboBox", "TControl",
+                                    {EventProp("OnChange", &TComboBox::OnChange)});
 }

@@ -1,5 +1,8 @@
 #include "platform/classlib/common_dialog.h"
 
+#include "platform/classlib/class_publishing.h"
+#include "platform/classlib/published.h"
+
 #include <FL/Fl_Native_File_Chooser.H>
 
 TCommonDialog::TCommonDialog(TComponent* AOwner) : TComponent(AOwner) {}
@@ -59,4 +62,46 @@ std::string FlFilter(const std::string& filter) {
     start = bar + 1;
   }
   return out;
+}
+
+void PublishCommonDialogs() {
+  RegisterClass(
+      typeid(TCommonDialog),
+      {"TCommonDialog",
+       "TComponent",
+       {},
+       {
+           IntProp<TCommonDialog, int>("Width", &TCommonDialog::Width, &TCommonDialog::SetWidth,
+                                       [](TCommonDialog& d) { return d.Width() != 0; }),
+           IntProp<TCommonDialog, int>("Height", &TCommonDialog::Height, &TCommonDialog::SetHeight,
+                                       [](TCommonDialog& d) { return d.Height() != 0; }),
+           IntProp<TCommonDialog, int32_t>("HelpContext", &TCommonDialog::HelpContext,
+                                           &TCommonDialog::SetHelpContext,
+                                           [](TCommonDialog& d) { return d.HelpContext() != 0; }),
+           EventProp("OnShow", &TCommonDialog::OnShow),
+           EventProp("OnClose", &TCommonDialog::OnClose),
+       }});
+  RegisterComponentClass<TOpenDialog>(
+      "TOpenDialog", "TCommonDialog",
+      {
+          StringProp<TOpenDialog, const std::string&>(
+              "DefaultExt", &TOpenDialog::DefaultExt, &TOpenDialog::SetDefaultExt,
+              [](TOpenDialog& d) { return !d.DefaultExt().empty(); }),
+          StringProp<TOpenDialog, const std::string&>(
+              "FileName", &TOpenDialog::FileName, &TOpenDialog::SetFileName,
+              [](TOpenDialog& d) { return !d.FileName().empty(); }),
+          StringProp<TOpenDialog, const std::string&>(
+              "Filter", &TOpenDialog::Filter, &TOpenDialog::SetFilter,
+              [](TOpenDialog& d) { return !d.Filter().empty(); }),
+          IntProp<TOpenDialog, int>("FilterIndex", &TOpenDialog::FilterIndex,
+                                    &TOpenDialog::SetFilterIndex,
+                                    [](TOpenDialog& d) { return d.FilterIndex() != 1; }),
+          StringProp<TOpenDialog, const std::string&>(
+              "InitialDir", &TOpenDialog::InitialDir, &TOpenDialog::SetInitialDir,
+              [](TOpenDialog& d) { return !d.InitialDir().empty(); }),
+          StringProp<TOpenDialog, const std::string&>(
+              "Title", &TOpenDialog::Title, &TOpenDialog::SetTitle,
+              [](TOpenDialog& d) { return !d.Title().empty(); }),
+      });
+  RegisterComponentClass<TSaveDialog>("TSaveDialog", "TOpenDialog");
 }

@@ -1,6 +1,8 @@
 #include "platform/classlib/control.h"
 
+#include "platform/classlib/class_publishing.h"
 #include "platform/classlib/fltk_bridge.h"
+#include "platform/classlib/published.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
@@ -421,4 +423,23 @@ TControl* TWinControl::Controls(int index) const {
     if (TControl* control = FromWidget(Group().child(i)); control && index-- == 0)
       return control;
   return nullptr;
+}
+
+void PublishControls() {
+  RegisterClass(
+      typeid(TControl),
+      {"TControl",
+       "TComponent",
+       {},
+       {
+           IntProp<TControl, int>("Left", &TControl::Left, &TControl::SetLeft),
+           IntProp<TControl, int>("Top", &TControl::Top, &TControl::SetTop),
+           IntProp<TControl, int>("Width", &TControl::Width, &TControl::SetWidth),
+           IntProp<TControl, int>("Height", &TControl::Height, &TControl::SetHeight),
+           StringProp<TControl, std::string>("Caption", &TControl::Caption, &TControl::SetCaption,
+                                             [](TControl& c) { return !c.Caption().empty(); }),
+           BoolProp<TControl>("Visible", &TControl::Visible, &TControl::SetVisible,
+                              [](TControl& c) { return !c.Visible(); }),
+       }});
+  RegisterClass(typeid(TWinControl), {"TWinControl", "TControl", {}, {}});
 }

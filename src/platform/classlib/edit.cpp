@@ -1,6 +1,8 @@
 #include "platform/classlib/edit.h"
 
+#include "platform/classlib/class_publishing.h"
 #include "platform/classlib/fltk_bridge.h"
+#include "platform/classlib/published.h"
 
 #include <FL/Fl_Input.H>
 
@@ -48,4 +50,17 @@ void TEdit::FontChanged() {
   Input(*this).textfont(ToFlFont(Font()));
   Input(*this).textsize(ToFlFontSize(Font()));
   Input(*this).textcolor(ToFlColor(Font().Color()));
+}
+
+void PublishEdit() {
+  RegisterComponentClass<TEdit>(
+      "TEdit", "TControl",
+      {
+          StringProp<TEdit, std::string>("Text", &TEdit::Text, &TEdit::SetText,
+                                         [](TEdit& e) { return !e.Text().empty(); }),
+          BoolProp<TEdit>("ReadOnly", &TEdit::ReadOnly, &TEdit::SetReadOnly,
+                          [](TEdit& e) { return e.ReadOnly(); }),
+          IntProp<TControl, int>("TabOrder", &TControl::TabOrder, &TControl::SetTabOrder),
+          EventProp("OnChange", &TEdit::OnChange),
+      });
 }

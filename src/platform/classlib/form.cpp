@@ -2,12 +2,14 @@
 
 #include "platform/classlib/application.h"
 #include "platform/classlib/button.h"
+#include "platform/classlib/class_publishing.h"
 #include "platform/classlib/event_dispatch.h"
 #include "platform/classlib/fltk_bridge.h"
 #include "platform/classlib/form_data.h"
 #include "platform/classlib/main_menu.h"
 #include "platform/classlib/memo.h"
 #include "platform/classlib/modal_script.h"
+#include "platform/classlib/published.h"
 #include "platform/classlib/screen.h"
 
 #include <FL/Fl.H>
@@ -233,4 +235,41 @@ TCustomForm* GetParentForm(const TControl* control) {
     if (auto* form = dynamic_cast<const TCustomForm*>(c))
       return const_cast<TCustomForm*>(form);
   return nullptr;
+}
+
+namespace {
+
+const std::vector<std::string> borderStyles{"bsNone",   "bsSingle",     "bsSizeable",
+                                            "bsDialog", "bsToolWindow", "bsSizeToolWin"};
+const std::vector<std::string> borderIcons{"biSystemMenu", "biMinimize", "biMaximize", "biHelp"};
+const std::vector<std::string> positions{"poDesigned", "poDefault", "poScreenCenter",
+                                         "poMainFormCenter", "poOwnerFormCenter"};
+
+} // namespace
+
+void PublishForm() {
+  RegisterComponentClass<TForm>(
+      "TForm", "TWinControl",
+      {
+          EnumProp<TCustomForm, TBorderStyle>(
+              "BorderStyle", borderStyles, &TCustomForm::BorderStyle, &TCustomForm::SetBorderStyle),
+          SetProp<TCustomForm, TBorderIcons>("BorderIcons", borderIcons, &TCustomForm::BorderIcons,
+                                             &TCustomForm::SetBorderIcons),
+          EnumProp<TCustomForm, TPosition>(
+              "Position", positions, &TCustomForm::Position, &TCustomForm::SetPosition,
+              [](TCustomForm& f) { return f.Position() != poDesigned; }),
+          BoolProp<TCustomForm>("KeyPreview", &TCustomForm::KeyPreview, &TCustomForm::SetKeyPreview,
+                                [](TCustomForm& f) { return f.KeyPreview(); }),
+          IntProp<TCustomForm, THelpContext>("HelpContext", &TCustomForm::HelpContext,
+                                             &TCustomForm::SetHelpContext,
+                                             [](TCustomForm& f) { return f.HelpContext() != 0; }),
+          IntProp<TCustomForm, int>("PixelsPerInch", &TCustomForm::PixelsPerInch,
+                                    &TCustomForm::SetPixelsPerInch),
+          StringProp<TCustomForm, std::string>(
+              "Icon", &TCustomForm::IconSource, &TCustomForm::SetIconSource,
+              [](TCustomForm& f) { return !f.IconSource().empty(); }),
+          ComponentProp<TCustomForm, TMainMenu>("Menu", &TCustomForm::Menu, &TCustomForm::SetMenu),
+          EventProp("OnCreate", &TCustomForm::OnCreate),
+          EventProp("OnKeyPress", &TCustomForm::OnKeyPress),
+      });
 }

@@ -1,4 +1,4 @@
-// Form data as bytes and as text.
+// Form data as bytes.
 //
 // Binary form data (what the program carries as a "FORMDATA" resource):
 //   stream   = "TSF1" object
@@ -9,17 +9,7 @@
 //   value    = u8 tag, then: 1 integer: i64 | 2 boolean: u8 | 3 float: IEEE 754 binary64
 //              | 4 string: string | 5 identifier: string | 6 set: u32 count, count strings
 // All numbers little-endian.
-//
-// Text form data (what the repository keeps):
-//   object Form1: TForm1
-//     Left = 264                      integer
-//     Value = 0.5                     float (has a "." or an exponent)
-//     Stretch = True                  boolean
-//     Caption = 'it''s'#13#10'x'      string: quoted runs and #byte codes
-//     BorderStyle = bsSingle          identifier
-//     BorderIcons = [biSystemMenu]    set
-//     object Memo1: TMemo ... end     nested object
-//   end
+
 #pragma once
 
 #include "platform/classlib/exceptions.h"
@@ -37,5 +27,3 @@ public:
 
 std::vector<uint8_t> WriteFormBinary(const TFormObject& root);
 TFormObject ReadFormBinary(std::span<const uint8_t> bytes);
-TFormObject ParseFormText(const std::string& text);
-std::string FormatFormText(const TFormObject& root);

@@ -1,6 +1,8 @@
 #include "platform/classlib/image.h"
 
+#include "platform/classlib/class_publishing.h"
 #include "platform/classlib/fltk_bridge.h"
+#include "platform/classlib/published.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Image.H>
@@ -139,4 +141,23 @@ TMouseButton EventMouseButton() {
   default:
     return mbLeft;
   }
+}
+
+void PublishImage() {
+  RegisterComponentClass<TImage>(
+      "TImage", "TControl",
+      {
+          StringProp<TImage, std::string>("Picture", &TImage::PictureSource,
+                                          &TImage::SetPictureSource,
+                                          [](TImage& i) { return !i.PictureSource().empty(); }),
+          BoolProp<TImage>("Stretch", &TImage::Stretch, &TImage::SetStretch,
+                           [](TImage& i) { return i.Stretch(); }),
+          BoolProp<TImage>("Proportional", &TImage::Proportional, &TImage::SetProportional,
+                           [](TImage& i) { return i.Proportional(); }),
+          BoolProp<TImage>("Center", &TImage::Center, &TImage::SetCenter,
+                           [](TImage& i) { return i.Center(); }),
+          EventProp("OnClick", &TImage::OnClick),
+          EventProp("OnMouseDown", &TImage::OnMouseDown),
+          EventProp("OnMouseUp", &TImage::OnMouseUp),
+      });
 }

@@ -1,6 +1,8 @@
 #include "platform/classlib/label.h"
 
+#include "platform/classlib/class_publishing.h"
 #include "platform/classlib/fltk_bridge.h"
+#include "platform/classlib/published.h"
 
 #include <FL/Fl_Box.H>
 
@@ -46,4 +48,21 @@ void TLabel::AdjustSize() {
   int w = wordWrap_ ? Width() : 0, h = 0;
   Widget().measure_label(w, h);
   SetBounds(Left(), Top(), w, h);
+}
+
+namespace {
+
+const std::vector<std::string> alignments{"taLeftJustify", "taRightJustify", "taCenter"};
+
+} // namespace
+
+void PublishLabel() {
+  RegisterComponentClass<TLabel>(
+      "TLabel", "TControl",
+      {EnumProp<TLabel, TAlignment>("Alignment", alignments, &TLabel::Alignment,
+                                    &TLabel::SetAlignment),
+       BoolProp<TLabel>("WordWrap", &TLabel::WordWrap, &TLabel::SetWordWrap,
+                        [](TLabel& l) { return l.WordWrap(); }),
+       BoolProp<TLabel>("AutoSize", &TLabel::AutoSize, &TLabel::SetAutoSize,
+                        [](TLabel& l) { return l.AutoSize(); })});
 }

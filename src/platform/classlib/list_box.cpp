@@ -1,7 +1,9 @@
 #include "platform/classlib/list_box.h"
 
+#include "platform/classlib/class_publishing.h"
 #include "platform/classlib/fltk_bridge.h"
 #include "platform/classlib/image.h"
+#include "platform/classlib/published.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Hold_Browser.H>
@@ -114,4 +116,13 @@ void TListBox::FontChanged() {
   Browser(*this).textfont(ToFlFont(Font()));
   Browser(*this).textsize(ToFlFontSize(Font()));
   Browser(*this).textcolor(ToFlColor(Font().Color()));
+}
+
+void PublishListBox() {
+  RegisterComponentClass<TListBox>("TListBox", "TControl",
+                                   {
+                                       EventProp("OnClick", &TListBox::OnClick),
+                                       EventProp("OnDblClick", &TListBox::OnDblClick),
+                                       EventProp("OnKeyUp", &TListBox::OnKeyUp),
+                                   });
 }

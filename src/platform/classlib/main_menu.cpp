@@ -1,7 +1,9 @@
 #include "platform/classlib/main_menu.h"
 
+#include "platform/classlib/class_publishing.h"
 #include "platform/classlib/fltk_bridge.h"
 #include "platform/classlib/form.h"
+#include "platform/classlib/published.h"
 #include "platform/core/device_profile.h"
 
 #include <FL/Fl_Menu_Bar.H>
@@ -138,4 +140,17 @@ int TMainMenu::BarHeight() const {
 void TMainMenu::PlaceBar(int x, int y, int w, int h) {
   if (bar_)
     bar_->resize(x, y, w, h);
+}
+
+void PublishMainMenu() {
+  RegisterComponentClass<TMainMenu>("TMainMenu", "TComponent");
+  RegisterComponentClass<TMenuItem>(
+      "TMenuItem", "TComponent",
+      {
+          StringProp<TMenuItem, const std::string&>("Caption", &TMenuItem::Caption,
+                                                    &TMenuItem::SetCaption),
+          BoolProp<TMenuItem>("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled,
+                              [](TMenuItem& m) { return !m.Enabled(); }),
+          EventProp("OnClick", &TMenuItem::OnClick),
+      });
 }

@@ -1,6 +1,8 @@
 #include "platform/classlib/memo.h"
 
+#include "platform/classlib/class_publishing.h"
 #include "platform/classlib/fltk_bridge.h"
+#include "platform/classlib/published.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Text_Buffer.H>
@@ -331,4 +333,32 @@ std::string TMemoLines::Text() const {
 
 void TMemoLines::SetText(const std::string& text) {
   memo_.SetText(text);
+}
+
+namespace {
+
+const std::vector<std::string> scrollStyles{"ssNone",    "ssHorizontal",     "ssVertical",
+                                            "ssBoth",    "ssAutoHorizontal", "ssAutoVertical",
+                                            "ssAutoBoth"};
+
+} // namespace
+
+void PublishMemo() {
+  RegisterComponentClass<TMemo>(
+      "TMemo", "TControl",
+      {
+          StringProp<TMemo, const std::string&>("Text", &TMemo::Text, &TMemo::SetText,
+                                                [](TMemo& m) { return !m.Text().empty(); }),
+          BoolProp<TMemo>("ReadOnly", &TMemo::ReadOnly, &TMemo::SetReadOnly,
+                          [](TMemo& m) { return m.ReadOnly(); }),
+          BoolProp<TMemo>("WordWrap", &TMemo::WordWrap, &TMemo::SetWordWrap,
+                          [](TMemo& m) { return !m.WordWrap(); }),
+          BoolProp<TMemo>("WantReturns", &TMemo::WantReturns, &TMemo::SetWantReturns,
+                          [](TMemo& m) { return !m.WantReturns(); }),
+          EnumProp<TMemo, TScrollStyle>("ScrollBars", scrollStyles, &TMemo::ScrollBars,
+                                        &TMemo::SetScrollBars,
+                                        [](TMemo& m) { return m.ScrollBars() != ssNone; }),
+          IntProp<TControl, int>("TabOrder", &TControl::TabOrder, &TControl::SetTabOrder),
+          EventProp("OnChange", &TMemo::OnChange),
+      });
 }

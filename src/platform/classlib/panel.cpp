@@ -1,6 +1,8 @@
 #include "platform/classlib/panel.h"
 
+#include "platform/classlib/class_publishing.h"
 #include "platform/classlib/fltk_bridge.h"
+#include "platform/classlib/published.h"
 
 #include <FL/Fl_Group.H>
 
@@ -48,4 +50,17 @@ void TPanel::AlignArea(int& left, int& top, int& width, int& height) const {
   top = inset;
   width = Width() - 2 * inset;
   height = Height() - 2 * inset;
+}
+
+namespace {
+
+const std::vector<std::string> bevels{"bvNone", "bvLowered", "bvRaised"};
+
+} // namespace
+
+void PublishPanel() {
+  RegisterComponentClass<TPanel>(
+      "TPanel", "TWinControl",
+      {EnumProp<TPanel, TBevelCut>("BevelOuter", bevels, &TPanel::BevelOuter,
+                                   &TPanel::SetBevelOuter)});
 }

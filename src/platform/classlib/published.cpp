@@ -1,10 +1,10 @@
 #include "platform/classlib/published.h"
 
+#include "platform/classlib/class_publishing.h"
+
 #include <algorithm>
 #include <map>
 #include <typeinfo>
-
-void RegisterClassLibraryClasses();
 
 namespace {
 
@@ -21,7 +21,20 @@ TRegistry& Storage() {
 // The class library's own classes are registered on first use.
 TRegistry& Registry() {
   static const bool standard = [] {
-    RegisterClassLibraryClasses();
+    PublishComponent();
+    PublishControls();
+    PublishForm();
+    PublishPanel();
+    PublishLabel();
+    PublishSpeedButton();
+    PublishButton();
+    PublishMemo();
+    PublishEdit();
+    PublishImage();
+    PublishMainMenu();
+    PublishListBox();
+    PublishComboBox();
+    PublishCommonDialogs();
     return true;
   }();
   (void)standard;

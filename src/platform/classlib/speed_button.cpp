@@ -1,6 +1,8 @@
 #include "platform/classlib/speed_button.h"
 
+#include "platform/classlib/class_publishing.h"
 #include "platform/classlib/fltk_bridge.h"
+#include "platform/classlib/published.h"
 
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Image.H>
@@ -28,4 +30,9 @@ TCustomSpeedButton::TCustomSpeedButton(TComponent* AOwner)
 
 void TCustomSpeedButton::Click() {
   Fire(OnClick, this);
+}
+
+void PublishSpeedButton() {
+  RegisterComponentClass<TCustomSpeedButton>("TSpeedButton", "TControl",
+                                             {EventProp("OnClick", &TCustomSpeedButton::OnClick)});
 }

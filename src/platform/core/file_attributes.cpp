@@ -9,8 +9,8 @@
 
 DWORD GetFileAttributesW(const char16_t* path) {
   const std::string name = Utf16ToUtf8(path);
-  FileStatus status;
-  const int error = name.empty() ? ENOENT : ReadFileStatus(name, status);
+  EntryStatus status;
+  const int error = name.empty() ? ENOENT : ReadEntryStatus(name, status);
   if (error != 0) {
     SetLastError(ErrorFromErrno(error));
     return INVALID_FILE_ATTRIBUTES;

@@ -1,11 +1,10 @@
 #include "platform/core/file_find.h"
 
+#include "platform/core/environment.h"
 #include "platform/core/file_status.h"
 #include "platform/core/last_error.h"
 #include "platform/core/name_pattern.h"
 #include "platform/core/unicode.h"
-
-#include <dirent.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -17,10 +16,10 @@ namespace {
 
 struct FoundEntry {
   std::u16string name;
-  FileStatus status;
+  EntryStatus status;
 };
 
-// The matches are read and sorted up front; the handle walks them.
+// The matches are read up front, in byte order; the handle walks them.
 struct Search {
   std::vector<FoundEntry> entries;
   size_t next = 0;
@@ -34,25 +33,19 @@ void Fill(const FoundEntry& entry, WIN32_FIND_DATAW& found) {
   std::copy(entry.name.begin(), entry.name.end(), found.cFileName);
 }
 
-// 0 or the errno value of opening the folder.
+// 0 or the errno value of reading the folder.
 int ReadMatches(const std::string& folder, const std::string& pattern,
                 std::vector<FoundEntry>& entries) {
-  DIR* dir = opendir(folder.empty() ? "/" : folder.c_str());
-  // A folder that is not there is a path not found, as on the device.
-  if (!dir)
-    return errno == ENOENT ? ENOTDIR : errno;
   std::vector<std::string> names;
-  while (const dirent* entry = readdir(dir))
-    if (NameMatchesPattern(entry->d_name, pattern))
-      names.emplace_back(entry->d_name);
-  closedir(dir);
-  std::sort(names.begin(), names.end());
+  // A folder that is not there is a path not found, as on the device.
+  if (const int error = CurrentEnvironment().ListFolder(folder.empty() ? "/" : folder, names))
+    return error == ENOENT ? ENOTDIR : error;
   for (const std::string& name : names) {
     FoundEntry found;
     const std::optional<std::u16string> wide = Utf8ToUtf16(name);
-    if (!wide || wide->size() >= MAX_PATH)
+    if (!NameMatchesPattern(name, pattern) || !wide || wide->size() >= MAX_PATH)
       continue;
-    if (ReadFileStatus(folder + "/" + name, found.status) != 0 || !found.status.listable)
+    if (ReadEntryStatus(folder + "/" + name, found.status) != 0 || !found.status.listable)
       continue;
     found.name = *wide;
     entries.push_back(std::move(found));

@@ -1,8 +1,8 @@
 // Folder enumeration under the device's names. FindFirstFileW takes a folder
 // and a name pattern ("/home/a/*.txt"; see name_pattern.h) and reports the
 // folders and regular files that match, symbolic links followed and
-// dangling ones, FIFOs, sockets and devices left out, in byte order of their
-// names so that a listing is stable.
+// dangling ones, FIFOs, sockets, devices, "." and ".." left out, in byte
+// order of their names so that a listing is stable.
 #pragma once
 
 #include "platform/core/system_types.h"

@@ -2,8 +2,9 @@
 
 #include <cerrno>
 
+#include "platform/core/environment.h"
 #include "platform/core/last_error.h"
-#include "platform/core/program_start.h"
+#include "platform/core/program_lookup.h"
 #include "platform/core/unicode.h"
 
 BOOL CreateProcessW(const char16_t* image, const char16_t* commandLine,
@@ -25,8 +26,8 @@ BOOL CreateProcessW(const char16_t* image, const char16_t* commandLine,
   std::vector<std::string> args{name};
   if (commandLine)
     args.push_back(Utf16ToUtf8(commandLine));
-  pid_t pid = 0;
-  if (const int error = StartDetached(*file, args, pid)) {
+  int pid = 0;
+  if (const int error = CurrentEnvironment().StartProcess(*file, args, pid)) {
     SetLastError(ErrorFromErrno(error));
     return FALSE;
   }

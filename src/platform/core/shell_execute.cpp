@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
-#include <sys/stat.h>
 
+#include "platform/core/environment.h"
 #include "platform/core/last_error.h"
-#include "platform/core/program_start.h"
+#include "platform/core/program_lookup.h"
 #include "platform/core/unicode.h"
 
 namespace {
@@ -19,8 +19,8 @@ std::string StripQuotes(std::string text) {
 }
 
 bool Exists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0;
+  FileStatus status;
+  return CurrentEnvironment().Status(path, status) == 0;
 }
 
 // scheme ":" with a scheme of two or more letters, digits, "+", "-", "."
@@ -37,8 +37,8 @@ bool IsUrl(std::string_view text) {
 }
 
 BOOL Start(const std::string& file, const std::vector<std::string>& args) {
-  pid_t pid = 0;
-  if (const int error = StartDetached(file, args, pid)) {
+  int pid = 0;
+  if (const int error = CurrentEnvironment().StartProcess(file, args, pid)) {
     SetLastError(ErrorFromErrno(error));
     return FALSE;
   }

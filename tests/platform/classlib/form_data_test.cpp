@@ -2,6 +2,7 @@
 #include "platform/classlib/button.h"
 #include "platform/classlib/form.h"
 #include "platform/classlib/form_data.h"
+#include "platform/classlib/form_text.h"
 #include "platform/classlib/image.h"
 #include "platform/classlib/main_menu.h"
 #include "platform/classlib/memo.h"

@@ -107,9 +107,8 @@ protected:
 };
 
 TEST_F(FolderFixture, EveryNameListsFoldersAndRegularFilesInByteOrder) {
-  const std::vector<std::string> expected = {".",     "..",    ".hidden.txt", "Archive.2024",
-                                             "a.txt", "b.TXT", "link.txt",    "linked",
-                                             "notes", "readme"};
+  const std::vector<std::string> expected = {".hidden.txt", "Archive.2024", "a.txt", "b.TXT",
+                                             "link.txt",    "linked",       "notes", "readme"};
   EXPECT_EQ(Names(List("*.*")), expected);
 }
 
@@ -122,8 +121,7 @@ TEST_F(FolderFixture, PatternKeepsMatchingNamesWhateverTheirCase) {
 
 TEST_F(FolderFixture, AttributesTellFoldersHiddenAndNormalEntries) {
   for (const Found& f : List("*.*")) {
-    const bool folderEntry = f.name == "." || f.name == ".." || f.name == "Archive.2024" ||
-                             f.name == "linked" || f.name == "notes";
+    const bool folderEntry = f.name == "Archive.2024" || f.name == "linked" || f.name == "notes";
     EXPECT_EQ((f.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0, folderEntry) << f.name;
     EXPECT_EQ((f.attributes & FILE_ATTRIBUTE_HIDDEN) != 0, f.name[0] == '.') << f.name;
     EXPECT_EQ(f.attributes == FILE_ATTRIBUTE_NORMAL, !folderEntry && f.name[0] != '.') << f.name;

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include "platform/core/fault_injecting_environment.h"
 #include "platform/core/last_error.h"
 #include "platform/core/unicode.h"
 #include "process_record.h"
@@ -146,6 +147,36 @@ TEST_F(CreateProcess, ExecutableThatIsNoProgramIsABadFormat) {
   EXPECT_FALSE(Start(Wide(junk.string()), u"x"));
   EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT);
   std::filesystem::remove_all(junk.parent_path());
+}
+
+TEST_F(CreateProcess, ARefusedStartIsReportedWithItsCauseAndStartsNothing) {
+  const struct {
+    int error;
+    DWORD code;
+  } cases[] = {
+      {EAGAIN, ERROR_NO_PROC_SLOTS},
+      {ENOMEM, ERROR_NOT_ENOUGH_MEMORY},
+      {E2BIG, ERROR_FILENAME_EXCED_RANGE},
+      {EIO, kApplicationErrorBit | EIO},
+  };
+  for (const auto& c : cases) {
+    FaultInjectingEnvironment environment;
+    environment.FailCall(CallKind::StartProcess, 1, c.error);
+    EnvironmentScope scope(environment);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(Start(recorder, u"x")) << c.error;
+    EXPECT_EQ(GetLastError(), c.code) << c.error;
+  }
+  EXPECT_TRUE(Records(folder).empty());
+
+  // The environment's next start goes through.
+  FaultInjectingEnvironment environment;
+  environment.FailCall(CallKind::StartProcess, 1, EAGAIN);
+  EnvironmentScope scope(environment);
+  EXPECT_FALSE(Start(recorder, u"first"));
+  ASSERT_TRUE(Start(recorder, u"second"));
+  EXPECT_EQ(OnlyRecord().argv, (std::vector<std::string>{PROCESS_RECORDER, "second"}));
+  EXPECT_EQ(environment.Calls(CallKind::StartProcess), 2);
 }
 
 } // namespace

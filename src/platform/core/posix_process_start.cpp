@@ -1,26 +1,16 @@
-#include "platform/core/program_start.h"
+// Starting a program detached from us: a double fork around posix_spawn.
+#include "platform/core/posix_environment.h"
 
 #include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 extern char** environ;
 
 namespace {
-
-std::string ExecutableFolder() {
-  char path[4096];
-  const ssize_t length = readlink("/proc/self/exe", path, sizeof path);
-  if (length <= 0 || length == static_cast<ssize_t>(sizeof path))
-    return {};
-  std::string folder(path, static_cast<size_t>(length));
-  return folder.substr(0, folder.rfind('/'));
-}
 
 // What the intermediate process reports back through the pipe.
 struct StartReport {
@@ -56,40 +46,8 @@ public:
 
 } // namespace
 
-bool IsExecutableFile(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-std::optional<std::string> FindProgram(const std::string& name) {
-  if (name.find('/') != std::string::npos)
-    return name;
-  if (name.empty())
-    return std::nullopt;
-  std::vector<std::string> folders{ExecutableFolder()};
-  if (const char* path = std::getenv("PATH")) {
-    std::string list = path;
-    for (size_t start = 0; start <= list.size();) {
-      size_t end = list.find(':', start);
-      if (end == std::string::npos)
-        end = list.size();
-      // An empty entry would mean the working folder; that is never searched.
-      if (end > start)
-        folders.push_back(list.substr(start, end - start));
-      start = end + 1;
-    }
-  }
-  for (const std::string& folder : folders) {
-    if (folder.empty())
-      continue;
-    std::string candidate = folder + "/" + name;
-    if (IsExecutableFile(candidate))
-      return candidate;
-  }
-  return std::nullopt;
-}
-
-int StartDetached(const std::string& file, const std::vector<std::string>& args, pid_t& pid) {
+int PosixEnvironment::StartProcess(const std::string& file, const std::vector<std::string>& args,
+                                   int& processId) {
   std::vector<char*> argv;
   for (const std::string& arg : args)
     argv.push_back(const_cast<char*>(arg.c_str()));
@@ -126,6 +84,6 @@ int StartDetached(const std::string& file, const std::vector<std::string>& args,
   }
   if (got != static_cast<ssize_t>(sizeof result))
     return EIO;
-  pid = result.pid;
+  processId = result.pid;
   return result.error;
 }

@@ -1,0 +1,26 @@
+# `cpack -G DEB` in the release tree builds tallystrip_<version>_amd64.deb from
+# what `cmake --install` lays out under /usr.
+set(CPACK_PACKAGE_NAME tallystrip)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VENDOR "the tallystrip developers")
+set(CPACK_PACKAGE_CONTACT "the tallystrip developers <developers@tallystrip.github.io>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pocket adding machine with a paper-roll receipt")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Tallystrip is a small four-function calculator with a memory, percent,
+square root and reciprocal keys. Every key pressed and every result is
+printed, line by line, onto a plain-text receipt that can be edited, saved,
+loaded back and mailed.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tallystrip.github.io/)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# libPocketops.so is the program's own, found beside it through RUNPATH.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
+# The mail hand-over and document opening go through xdg-utils.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS xdg-utils)
+# The ldconfig calls that CPack adds for any library under /usr/lib are
+# harmless here: libPocketops.so sits in the program's own folder.
+include(CPack)

@@ -1,0 +1,20 @@
+// Each class of the class library tells form data its name, factory and
+// published properties with their stored-tests through a function defined
+// beside the class. The class registry calls them all, parents first, on its
+// first use.
+#pragma once
+
+void PublishComponent();
+void PublishControls(); // TControl, TWinControl
+void PublishForm();
+void PublishPanel();
+void PublishLabel();
+void PublishSpeedButton();
+void PublishButton();
+void PublishMemo();
+void PublishEdit();
+void PublishImage();
+void PublishMainMenu(); // TMainMenu, TMenuItem
+void PublishListBox();
+void PublishComboBox();
+void PublishCommonDialogs(); // TCommonDialog, TOpenDialog, TSaveDialog

@@ -176,10 +176,7 @@ void TForm1::MenuItem3Click(TObject*) {
   PlayProgramSound(kChimeSound);
 }
 
-// Saving and loading the tape come with their own commands; until then their
-// menu entries and buttons do nothing.
-void TForm1::MenuItem4Click(TObject*) {}
-void TForm1::MenuItem8Click(TObject*) {}
+// Saving and loading are in receipt_file_commands.cpp.
 
 void TForm1::MenuItem5Click(TObject*) {
   SendReceiptByMail(this, Memo1->Text());

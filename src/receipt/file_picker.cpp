@@ -1,0 +1,342 @@
+#include "receipt/file_picker.h"
+
+#include "platform/classlib/application.h"
+#include "platform/classlib/button.h"
+#include "platform/classlib/combo_box.h"
+#include "platform/classlib/edit.h"
+#include "platform/classlib/form.h"
+#include "platform/classlib/list_box.h"
+#include "platform/classlib/screen.h"
+#include "platform/core/file_attributes.h"
+#include "platform/core/file_find.h"
+#include "platform/core/system_metrics.h"
+#include "platform/core/unicode.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <optional>
+
+namespace {
+
+TForm* PickerForm = nullptr;
+TComboBox* FilterBox = nullptr;
+TListBox* FolderList = nullptr;
+TListBox* FileList = nullptr;
+TEdit* PathBox = nullptr;
+StringArray FilterParts;
+TListevent* ListEvents = nullptr;
+// Bumped by every new listing of each list; a listing that sees its counter
+// change after handling waiting input knows a newer one has taken its list
+// over, and stops without touching it again.
+unsigned FolderGeneration = 0;
+unsigned FileGeneration = 0;
+
+constexpr uint16_t kEnterKey = 13;
+
+// The device's rounding: to the nearest integer, halves to even.
+int RoundEven(double value) {
+  return static_cast<int>(std::nearbyint(value));
+}
+
+bool IsBlankOrControl(char c) {
+  return static_cast<unsigned char>(c) <= ' ' || c == '\x7F';
+}
+
+std::string Trim(const std::string& text) {
+  size_t first = 0, last = text.size();
+  while (first < last && IsBlankOrControl(text[first]))
+    ++first;
+  while (last > first && IsBlankOrControl(text[last - 1]))
+    --last;
+  return text.substr(first, last - first);
+}
+
+std::optional<DWORD> Attributes(const std::string& path) {
+  const std::optional<std::u16string> wide = Utf8ToUtf16(path);
+  if (!wide)
+    return std::nullopt;
+  const DWORD attributes = GetFileAttributesW(wide->c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES)
+    return std::nullopt;
+  return attributes;
+}
+
+bool IsExistingFile(const std::string& path) {
+  const std::optional<DWORD> attributes = Attributes(path);
+  return attributes && !(*attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+// Outside a showing picker (a list filled directly) nothing can interrupt.
+bool ListingGoesOn(const unsigned& counter, unsigned generation) {
+  return counter == generation && (!PickerForm || PickerForm->ModalResult() == mrNone);
+}
+
+std::string WithSlash(const std::string& folder) {
+  return folder.empty() || folder.back() != '/' ? folder + "/" : folder;
+}
+
+// Adds the entries of the folder that match the pattern and are folders (or
+// are not), handling waiting input after each one.
+void ListEntries(const std::string& folder, const std::string& pattern, bool folders,
+                 TStrings& list) {
+  const unsigned& counter = folders ? FolderGeneration : FileGeneration;
+  const unsigned generation = counter;
+  const std::string holder = WithSlash(folder);
+  const std::optional<std::u16string> wide = Utf8ToUtf16(holder + pattern);
+  WIN32_FIND_DATAW found;
+  const HANDLE search = wide ? FindFirstFileW(wide->c_str(), &found) : INVALID_HANDLE_VALUE;
+  if (search == INVALID_HANDLE_VALUE)
+    return;
+  do {
+    const std::string name = Utf16ToUtf8(found.cFileName);
+    const bool folder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
+    if (folder == folders && name != "." && name != "..")
+      list.AddObject(name, new TString(holder));
+    if (PickerForm)
+      Application->ProcessMessages();
+  } while (ListingGoesOn(counter, generation) && FindNextFileW(search, &found));
+  FindClose(search);
+}
+
+// The selected description's pattern; a description without one lists everything.
+std::string SelectedPattern() {
+  const size_t index = 2 * static_cast<size_t>(std::max(0, FilterBox->ItemIndex())) + 1;
+  return index < FilterParts.size() ? Trim(FilterParts[index]) : "*.*";
+}
+
+struct Layout {
+  int width; // of the filter box and everything below it
+  int listHeight;
+  int windowWidth;
+};
+
+Layout DeviceLayout() {
+  RECT area;
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  const int h =
+      area.bottom - area.top - GetSystemMetrics(SM_CYMENU) - 2 * GetSystemMetrics(SM_CXBORDER);
+  return {std::min(290, RoundEven(0.9 * Screen->Width())), std::max(35, (h - 110) / 2),
+          std::min(300, RoundEven(0.95 * Screen->Width()))};
+}
+
+// Places a control of the column below the one before it, edges on the filter box's.
+void PlaceBelow(TControl& control, TControl& above, int width, int height) {
+  control.SetBounds(8, 0, width, height);
+  control.SetConstraints({width, 0, 0, 0});
+  control.SetBorderSpacing({0, 2, 0, 0, 0});
+  control.SetAnchorSide(akTop, &above, asrBottom);
+  control.SetAnchorSide(akLeft, FilterBox, asrLeft);
+  control.SetAnchorSide(akRight, FilterBox, asrRight);
+  control.SetAnchors(akTop | akLeft | akRight);
+}
+
+TButton* NewButton(const std::string& caption, TModalResult result) {
+  auto* button = new TButton(PickerForm);
+  button->SetParent(PickerForm);
+  button->SetCaption(caption);
+  button->SetModalResult(result);
+  button->SetAutoSize(true);
+  button->SetBorderSpacing({0, 2, 0, 0, 0});
+  button->SetAnchorSide(akTop, PathBox, asrBottom);
+  return button;
+}
+
+void BuildWindow(const std::string& caption, const std::string& filter) {
+  const Layout layout = DeviceLayout();
+  PickerForm = new TForm(Application);
+  PickerForm->SetName("FilePicker");
+  PickerForm->SetBorderStyle(bsDialog);
+  PickerForm->SetCaption(caption);
+  PickerForm->SetPosition(poScreenCenter);
+
+  FilterBox = new TComboBox(PickerForm);
+  FilterBox->SetName("FilterBox");
+  FilterBox->SetParent(PickerForm);
+  FilterBox->SetBounds(8, 2, layout.width, FilterBox->Height());
+  FilterBox->SetConstraints({layout.width, 0, 0, 0});
+  SplitFilter(filter, '|', FilterParts);
+  for (size_t i = 0; i < FilterParts.size(); i += 2)
+    FilterBox->Items().Add(FilterParts[i]);
+  FilterBox->SetItemIndex(0);
+
+  FolderList = new TListBox(PickerForm);
+  FolderList->SetName("FolderList");
+  FolderList->SetParent(PickerForm);
+  PlaceBelow(*FolderList, *FilterBox, layout.width, layout.listHeight);
+  FileList = new TListBox(PickerForm);
+  FileList->SetName("FileList");
+  FileList->SetParent(PickerForm);
+  PlaceBelow(*FileList, *FolderList, layout.width, layout.listHeight);
+  PathBox = new TEdit(PickerForm);
+  PathBox->SetName("PathBox");
+  PathBox->SetParent(PickerForm);
+  PathBox->SetReadOnly(true);
+  PlaceBelow(*PathBox, *FileList, layout.width, 22);
+
+  TButton* ok = NewButton("OK", mrOk);
+  ok->SetName("OkButton");
+  ok->SetAnchorSide(akLeft, FolderList, asrLeft);
+  ok->SetAnchors(akTop | akLeft);
+  TButton* cancel = NewButton("Cancel", mrCancel);
+  cancel->SetName("CancelButton");
+  cancel->SetCancel(true);
+  cancel->SetAnchorSide(akRight, PathBox, asrRight);
+  cancel->SetAnchors(akTop | akRight);
+
+  TControl* const order[] = {FolderList, FileList, FilterBox, PathBox, ok, cancel};
+  for (int i = 0; i < 6; ++i)
+    order[i]->SetTabOrder(i);
+
+  ListEvents = new TListevent;
+  FolderList->OnClick = Bind(ListEvents, &TListevent::OpenSelectedFolder);
+  FolderList->OnKeyUp = Bind(ListEvents, &TListevent::FolderKeyUp);
+  FileList->OnClick = Bind(ListEvents, &TListevent::ShowSelectedFile);
+  FileList->OnDblClick = Bind(ListEvents, &TListevent::AcceptSelectedFile);
+  FilterBox->OnChange = Bind(ListEvents, &TListevent::FilterChanged);
+
+  PickerForm->SetChildSizing({8, 8});
+  PickerForm->SetAutoSize(true);
+  PickerForm->SetWidth(layout.windowWidth);
+}
+
+// The path box's text as the chosen file: as it stands when that names a
+// file (a name may end in blanks here), else with blanks and control
+// characters trimmed from both ends.
+std::optional<std::string> ChosenFile() {
+  const std::string text = PathBox->Text();
+  if (IsExistingFile(text))
+    return text;
+  const std::string trimmed = Trim(text);
+  if (!trimmed.empty() && IsExistingFile(trimmed))
+    return trimmed;
+  return std::nullopt;
+}
+
+void DestroyWindow() {
+  ++FolderGeneration;
+  ++FileGeneration;
+  delete ListEvents;
+  ListEvents = nullptr;
+  ClearList(FolderList->Items());
+  ClearList(FileList->Items());
+  delete PickerForm;
+  PickerForm = nullptr;
+  FilterBox = nullptr;
+  FolderList = nullptr;
+  FileList = nullptr;
+  PathBox = nullptr;
+  FilterParts.clear();
+}
+
+} // namespace
+
+int SplitFilter(const std::string& filter, char separator, StringArray& parts) {
+  const int count = static_cast<int>(std::count(filter.begin(), filter.end(), separator)) + 1;
+  parts.assign(count, "");
+  size_t start = 0;
+  for (int i = 0; i < count; ++i) {
+    const size_t end = std::min(filter.find(separator, start), filter.size());
+    parts[i] = filter.substr(start, end - start);
+    start = end + 1;
+  }
+  if (parts.back().empty())
+    parts.pop_back();
+  return count;
+}
+
+std::string ParentFolder(const std::string& folder) {
+  if (folder.empty())
+    return "";
+  const std::string shorter = folder.substr(0, folder.size() - 1);
+  const size_t slash = shorter.rfind('/');
+  return slash == std::string::npos ? "" : shorter.substr(0, slash + 1);
+}
+
+void ListFolders(const std::string& folder, TStrings& list) {
+  ListEntries(folder, "*.*", true, list);
+}
+
+void ListFiles(const std::string& folder, const std::string& pattern, TStrings& list) {
+  ListEntries(folder, pattern, false, list);
+}
+
+void ClearList(TStrings& list) {
+  for (int i = 0; i < list.Count(); ++i)
+    delete list.Objects(i);
+  list.Clear();
+}
+
+void TListevent::OpenSelectedFolder(TObject*) {
+  const int index = FolderList->ItemIndex();
+  if (index < 0)
+    return;
+  const std::string name = FolderList->Items()[index];
+  const std::string held = static_cast<TString*>(FolderList->Items().Objects(index))->Str;
+  const unsigned folders = ++FolderGeneration;
+  const unsigned files = ++FileGeneration;
+  ClearList(FolderList->Items());
+  ClearList(FileList->Items());
+  const bool up = name == "..";
+  const std::string folder = up ? held : held + name;
+  std::string upTarget = up ? ParentFolder(held) : held;
+  PathBox->SetText(folder);
+  ListFolders(folder, FolderList->Items());
+  if (!ListingGoesOn(FolderGeneration, folders))
+    return;
+  if (Trim(upTarget) == "/")
+    upTarget.clear();
+  FolderList->Items().InsertObject(0, "..", new TString(upTarget));
+  // A filter change meanwhile has listed this folder's files already.
+  if (FileGeneration == files)
+    ListFiles(folder, SelectedPattern(), FileList->Items());
+}
+
+void TListevent::FolderKeyUp(TObject* Sender, uint16_t& Key, TShiftState) {
+  if (Key == kEnterKey)
+    OpenSelectedFolder(Sender);
+}
+
+void TListevent::ShowSelectedFile(TObject*) {
+  const int index = FileList->ItemIndex();
+  if (index < 0)
+    return;
+  PathBox->SetText(static_cast<TString*>(FileList->Items().Objects(index))->Str +
+                   FileList->Items()[index]);
+}
+
+void TListevent::AcceptSelectedFile(TObject* Sender) {
+  if (FileList->ItemIndex() < 0)
+    return;
+  ShowSelectedFile(Sender);
+  PickerForm->SetModalResult(mrOk);
+}
+
+void TListevent::FilterChanged(TObject*) {
+  ++FileGeneration;
+  ClearList(FileList->Items());
+  const std::string text = PathBox->Text();
+  const std::optional<DWORD> attributes = Attributes(text);
+  std::string folder = text;
+  if (!attributes || !(*attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    const size_t slash = text.rfind('/');
+    folder = slash == std::string::npos ? "" : text.substr(0, slash);
+  }
+  ListFiles(folder, SelectedPattern(), FileList->Items());
+}
+
+bool PickFile(const std::string& caption, const std::string& filter, std::string& path) {
+  path.clear();
+  BuildWindow(caption, filter);
+  FolderList->Items().AddObject("..", new TString(""));
+  // The window is not shown yet: the root's folders are listed before it opens.
+  ListFolders("", FolderList->Items());
+  std::optional<std::string> chosen;
+  if (PickerForm->ShowModal() == mrOk)
+    chosen = ChosenFile();
+  DestroyWindow();
+  if (!chosen)
+    return false;
+  path = *chosen;
+  return true;
+}

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -36,12 +37,14 @@ std::pair<uint32_t, uint32_t> PngSize(const fs::path& path) {
 class DesktopInstall : public testing::Test {
 protected:
   static void SetUpTestSuite() {
-    folder_ = fs::path(testing::TempDir()) / "desktop_install";
+    // One folder per process, so that test runs side by side never share it.
+    folder_ = fs::path(testing::TempDir()) / ("desktop_install_" + std::to_string(getpid()));
     fs::remove_all(folder_);
     const CommandResult install = RunCommand("cmake --install " + Quoted(BuildDir().string()) +
                                              " --prefix " + Quoted(Prefix().string()));
     ASSERT_EQ(install.status, 0) << install.output;
   }
+  static void TearDownTestSuite() { fs::remove_all(folder_); }
 
   // The test programs are built beside the program's folder, bin/.
   static fs::path BuildDir() { return fs::path(TALLYSTRIP_BIN_DIR).parent_path(); }

@@ -23,6 +23,9 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
 # libraries are opened on the first sound rather than linked, so the linker's
 # list cannot name them.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, libasound2, libsndfile1")
+# The receipt draws control bytes as pictures from this font; without it they
+# fall back to the font's box, and nothing else is lost.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-symbola)
 # The ldconfig calls that CPack adds for any library under /usr/lib are
 # harmless here: libPocketops.so sits in the program's own folder.
 include(CPack)

@@ -8,6 +8,7 @@
 #   usage: bench/mail_handover.sh [program]   (default build/bin/tallystrip; RUNS=9)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/window_manager.sh
 program=$(realpath "${1:-build/bin/tallystrip}")
 runs=${RUNS:-9}
 title='^Tallystrip 2\.2$'
@@ -26,11 +27,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-  openbox --sm-disable >/dev/null 2>&1 &
-  children+=($!)
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.05; done
-fi
+ensure_window_manager
 if xdotool search --name "$title" >/dev/null 2>&1; then
   echo "mail_handover: a window titled Tallystrip 2.2 is already open; close it first" >&2
   exit 1

@@ -10,6 +10,7 @@
 #   usage: bench/sound.sh   (after scripts/build; RUNS=9)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/window_manager.sh
 runs=${RUNS:-9}
 bin=$PWD/build/bin
 
@@ -95,11 +96,7 @@ fi
 children=()
 cleanup() { for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap cleanup EXIT
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-  openbox --sm-disable >/dev/null 2>&1 &
-  children+=($!)
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.05; done
-fi
+ensure_window_manager
 
 # The noise of this machine now: the same sleep, timed again and again.
 noise=$("$bin/play_sound_bench" --benchmark_filter='^ClickLengthSlept/' --benchmark_format=csv 2>/dev/null |

@@ -6,6 +6,7 @@
 #   usage: bench/startup.sh [program]   (default build/bin/tallystrip; RUNS=9)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/window_manager.sh
 program=${1:-build/bin/tallystrip}
 runs=${RUNS:-9}
 title='^Tallystrip 2\.2$'
@@ -20,11 +21,7 @@ children=()
 cleanup() { for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap cleanup EXIT
 
-if ! xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-  openbox --sm-disable >/dev/null 2>&1 &
-  children+=($!)
-  until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do sleep 0.05; done
-fi
+ensure_window_manager
 if xdotool search --name "$title" >/dev/null 2>&1; then
   echo "startup: a window titled Tallystrip 2.2 is already open; close it first" >&2
   exit 1

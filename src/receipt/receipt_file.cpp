@@ -1,6 +1,7 @@
 #include "receipt/receipt_file.h"
 
 #include "platform/core/environment.h"
+#include "platform/core/scoped_file.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -75,36 +76,21 @@ int CreateTemporaryFile(Environment& env, const PathParts& target, std::string& 
 class TemporaryFile {
 public:
   TemporaryFile(Environment& env, std::string path, int file)
-      : env_(env), path_(std::move(path)), file_(file) {}
+      : env_(env), path_(std::move(path)), file_(env, file) {}
   ~TemporaryFile() {
-    if (file_ >= 0)
-      env_.Close(file_);
+    file_.Close();
     if (!path_.empty())
       env_.Remove(path_);
   }
-  int File() const { return file_; }
+  int File() const { return file_.Descriptor(); }
   const std::string& Path() const { return path_; }
-  int Close() {
-    const int error = env_.Close(file_);
-    file_ = -1;
-    return error;
-  }
+  int Close() { return file_.Close(); }
   void Release() { path_.clear(); }
 
 private:
   Environment& env_;
   std::string path_;
-  int file_;
-};
-
-class OpenFile {
-public:
-  OpenFile(Environment& env, int file) : env_(env), file_(file) {}
-  ~OpenFile() { env_.Close(file_); }
-
-private:
-  Environment& env_;
-  int file_;
+  ScopedFile file_;
 };
 
 } // namespace
@@ -145,7 +131,7 @@ std::string LoadReceiptFile(const std::string& path) {
   int file = -1;
   if (path.empty() || env.OpenForReading(path, file) != 0)
     throw OpenError(path);
-  OpenFile open(env, file);
+  ScopedFile open(env, file);
   FileStatus status;
   if (env.StatusOf(file, status) != 0 || status.kind != FileKind::Regular)
     throw OpenError(path);

@@ -5,7 +5,7 @@
 #include "platform/core/unicode.h"
 
 BOOL PlaySoundW(const char16_t* sound, HMODULE, DWORD) {
-  if (!sound)
+  if (!sound || !DefaultOutputMayPlay())
     return FALSE;
   const DecodedSound* decoded = DecodedWav(Utf16ToUtf8(sound));
   return decoded && PlayOnDefaultOutput(*decoded) ? TRUE : FALSE;

@@ -1,11 +1,10 @@
 #include "platform/core/sound_output.h"
 
-#include <alsa/asoundlib.h>
-#include <dlfcn.h>
+#include "platform/core/sound_alsa.h"
+#include "platform/core/sound_server.h"
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -22,60 +21,6 @@ constexpr auto kGraceTime = std::chrono::milliseconds(500);
 // library tries to connect), so after a failed try the calls within this long
 // return at once without trying again.
 constexpr auto kRetryAfter = std::chrono::seconds(2);
-
-// libasound is opened on the first sound rather than linked, so start-up never
-// maps it, its configuration or a sound server's client library.
-struct AlsaCalls {
-  decltype(&snd_lib_error_set_handler) SetErrorHandler;
-  decltype(&snd_pcm_open) Open;
-  decltype(&snd_pcm_set_params) SetParams;
-  decltype(&snd_pcm_get_params) GetParams;
-  decltype(&snd_pcm_close) Close;
-  decltype(&snd_pcm_prepare) Prepare;
-  decltype(&snd_pcm_writei) Write;
-  decltype(&snd_pcm_wait) Wait;
-  decltype(&snd_pcm_state) State;
-  decltype(&snd_pcm_start) Start;
-  decltype(&snd_pcm_delay) Delay;
-  decltype(&snd_pcm_drop) Drop;
-};
-
-template <typename Call>
-bool Resolve(void* library, const char* name, Call& call) {
-  call = reinterpret_cast<Call>(dlsym(library, name));
-  return call != nullptr;
-}
-
-// ALSA reports a missing card on stderr; a missing sound is not worth a word here.
-void SilentAlsaError(const char*, int, const char*, int, const char*, ...) {}
-
-std::optional<AlsaCalls> LoadAlsa() {
-  void* library = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
-  if (!library)
-    return std::nullopt;
-  AlsaCalls calls{};
-  const bool resolved = Resolve(library, "snd_lib_error_set_handler", calls.SetErrorHandler) &&
-                        Resolve(library, "snd_pcm_open", calls.Open) &&
-                        Resolve(library, "snd_pcm_set_params", calls.SetParams) &&
-                        Resolve(library, "snd_pcm_get_params", calls.GetParams) &&
-                        Resolve(library, "snd_pcm_close", calls.Close) &&
-                        Resolve(library, "snd_pcm_prepare", calls.Prepare) &&
-                        Resolve(library, "snd_pcm_writei", calls.Write) &&
-                        Resolve(library, "snd_pcm_wait", calls.Wait) &&
-                        Resolve(library, "snd_pcm_state", calls.State) &&
-                        Resolve(library, "snd_pcm_start", calls.Start) &&
-                        Resolve(library, "snd_pcm_delay", calls.Delay) &&
-                        Resolve(library, "snd_pcm_drop", calls.Drop);
-  if (!resolved)
-    return std::nullopt;
-  calls.SetErrorHandler(SilentAlsaError);
-  return calls;
-}
-
-const AlsaCalls* Alsa() {
-  static const std::optional<AlsaCalls> calls = LoadAlsa();
-  return calls ? &*calls : nullptr;
-}
 
 // The open output, the sample format it was set up for, and a period of
 // silence in that format.
@@ -94,6 +39,8 @@ void Close(const AlsaCalls& alsa, Output& output) {
 
 // Opened without blocking, so a busy or absent device answers at once.
 bool Open(const AlsaCalls& alsa, Output& output, const DecodedSound& sound) {
+  if (!DefaultOutputMayAnswer(alsa))
+    return false;
   snd_pcm_t* pcm = nullptr;
   if (alsa.Open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0)
     return false;
@@ -166,14 +113,29 @@ bool PlayOn(const AlsaCalls& alsa, const Output& output, const DecodedSound& sou
   return played;
 }
 
+// The output, open from the first sound on, and when to look for one again
+// after a failed try.
+Output output;
+Clock::time_point nextTry;
+
 } // namespace
+
+bool DefaultOutputMayPlay() {
+  if (output.pcm)
+    return true;
+  const AlsaCalls* alsa = Alsa();
+  if (!alsa || Clock::now() < nextTry)
+    return false;
+  if (DefaultOutputMayAnswer(*alsa))
+    return true;
+  nextTry = Clock::now() + kRetryAfter;
+  return false;
+}
 
 bool PlayOnDefaultOutput(const DecodedSound& sound) {
   const AlsaCalls* alsa = Alsa();
   if (!alsa)
     return false;
-  static Output output;
-  static Clock::time_point nextTry;
   if (output.pcm && (output.rate != sound.rate || output.channels != sound.channels))
     Close(*alsa, output);
   const bool wasOpen = output.pcm != nullptr;

@@ -12,6 +12,8 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,6 +28,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -192,9 +195,11 @@ public:
 
   // What has been heard once `expected` has come in and died away, or after a
   // few seconds if it never does; the capture reaches the file a moment after
-  // the sink.
+  // the sink. The few seconds are counted on the clock: each look reads the
+  // whole recording, which grows while a failing test waits.
   std::string HeardOnceIn(const std::string& expected) {
-    for (int tries = 0; tries < 300 && Running(); ++tries) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < giveUp && Running()) {
       const std::vector<short> samples = Samples();
       if (Heard(samples) == expected && QuietEnd(samples))
         break;
@@ -352,6 +357,83 @@ TEST_F(PlaySoundOnServer, WithNoOutputNothingIsHeardAndTheCallFails) {
   Marker(recording, "M");
   EXPECT_EQ(recording.HeardOnceIn("M"), "M");
 }
+
+// Where ALSA's default is PipeWire's plugin, the server is looked for where
+// its clients look; "$RUN" stands for the running server's folder, "$LEFTOVER"
+// for a socket file that nothing listens on, as a killed server leaves.
+struct ServerPlace {
+  const char* name;
+  const char* alsaDefault;
+  std::vector<std::pair<const char*, const char*>> environment;
+  bool heard;
+};
+
+const ServerPlace kServerPlaces[] = {
+    {"NoServerAtTheNamedSocket", "type pipewire", {{"PIPEWIRE_REMOTE", "no-such-server"}}, false},
+    {"ASocketFileNothingListensOn", "type pipewire", {{"PIPEWIRE_REMOTE", "$LEFTOVER"}}, false},
+    {"NoServerInTheRuntimeFolder", "type pipewire", {{"XDG_RUNTIME_DIR", "/nonexistent"}}, false},
+    {"RemoteGivenAsAPath",
+     "type pipewire",
+     {{"PIPEWIRE_REMOTE", "$RUN/pipewire-0"}, {"XDG_RUNTIME_DIR", "/nonexistent"}},
+     true},
+    {"ServerNamedInTheDefinition",
+     "type pipewire server \"$RUN/pipewire-0\"",
+     {{"XDG_RUNTIME_DIR", "/nonexistent"}},
+     true},
+    {"PipeWiresOwnRuntimeFolder",
+     "type pipewire",
+     {{"PIPEWIRE_RUNTIME_DIR", "$RUN"}, {"XDG_RUNTIME_DIR", "/nonexistent"}},
+     true},
+};
+
+std::string Substituted(std::string text, const std::string& placeholder,
+                        const std::string& value) {
+  for (size_t at; (at = text.find(placeholder)) != std::string::npos;)
+    text.replace(at, placeholder.size(), value);
+  return text;
+}
+
+// A socket bound and closed without listening: its file stays behind.
+std::string LeftoverSocket() {
+  const std::string path = testing::TempDir() + "leftover-socket";
+  unlink(path.c_str());
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  path.copy(address.sun_path, sizeof address.sun_path - 1);
+  const int bound = socket(AF_UNIX, SOCK_STREAM, 0);
+  bind(bound, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  close(bound);
+  return path;
+}
+
+void PrintTo(const ServerPlace& place, std::ostream* out) {
+  *out << place.name;
+}
+
+class PlaySoundThroughPipeWire : public PlaySoundOnServer,
+                                 public testing::WithParamInterface<ServerPlace> {};
+
+TEST_P(PlaySoundThroughPipeWire, PlaysOnlyWhereTheServerIs) {
+  const ServerPlace& place = GetParam();
+  const std::string run = std::getenv("XDG_RUNTIME_DIR");
+  const std::string leftover = LeftoverSocket();
+  const auto resolved = [&](const std::string& text) {
+    return Substituted(Substituted(text, "$RUN", run), "$LEFTOVER", leftover);
+  };
+  const std::string tone = WriteTone("a.wav", 600, 100);
+  MonitorRecording recording;
+  // Only the sound's own lookup sees them; the recording and the marker run already.
+  UseAlsaConfig(resolved(std::string("pcm.!default { ") + place.alsaDefault + " }\n"));
+  for (const auto& [name, value] : place.environment)
+    setenv(name, resolved(value).c_str(), 1);
+  EXPECT_EQ(Play(tone), place.heard ? TRUE : FALSE);
+  const std::string expected = place.heard ? "AM" : "M";
+  Marker(recording, expected);
+  EXPECT_EQ(recording.HeardOnceIn(expected), expected);
+  setenv("XDG_RUNTIME_DIR", run.c_str(), 1); // for the server check of the tear-down
+}
+INSTANTIATE_TEST_SUITE_P(Places, PlaySoundThroughPipeWire, testing::ValuesIn(kServerPlaces),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PlaySound, PlaysOnPlainAlsaWithNoServer) {
   UseAlsaConfig("pcm.!default { type null }\n");

@@ -1,7 +1,7 @@
 // PlaySoundW of the program's click, from call to return: the first call of a
 // process, which opens the output, and the calls after it, against the click's
-// own length as the baseline. bench/sound.sh runs it with and without a sound
-// server; each run of FirstCallOfProcess needs a process of its own.
+// own length as the baseline, and the lengths of the program's sounds. bench/sound.sh runs it with
+// and without a sound server; each run of FirstCallOfProcess needs a process of its own.
 #include "platform/core/sound.h"
 
 #include "platform/core/module_file.h"
@@ -49,17 +49,35 @@ void PlayClick(benchmark::State& state) {
 }
 BENCHMARK(PlayClick)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
+std::chrono::microseconds Length(const DecodedSound& sound) {
+  return std::chrono::microseconds(sound.samples.size() / sound.channels * 1000000ULL / sound.rate);
+}
+
 void ClickLengthSlept(benchmark::State& state) {
   const DecodedSound* click = DecodedWav(Utf16ToUtf8(ClickPath()));
   if (!click) {
     state.SkipWithError("no click");
     return;
   }
-  const auto length =
-      std::chrono::microseconds(click->samples.size() / click->channels * 1000000ULL / click->rate);
   for (auto _ : state)
-    std::this_thread::sleep_for(length);
+    std::this_thread::sleep_for(Length(*click));
 }
 BENCHMARK(ClickLengthSlept)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
+// Not timed: the lengths of the program's sounds in ms, as counters, which
+// the goals of bench/sound.sh are reckoned from.
+void SoundLengths(benchmark::State& state) {
+  for (auto _ : state) {
+  }
+  for (const char* name : {"click", "pinflip", "parolacorretta"}) {
+    const DecodedSound* sound = DecodedWav(ProgramFolder() + "res/" + name + ".WAV");
+    if (!sound) {
+      state.SkipWithError("a sound is missing");
+      return;
+    }
+    state.counters[name] = static_cast<double>(Length(*sound).count()) / 1000;
+  }
+}
+BENCHMARK(SoundLengths)->Iterations(1);
 
 } // namespace

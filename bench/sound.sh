@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
-# What sounds cost the user, in one run, with no sound output and then with a
-# private PipeWire (scripts/sound-server): PlaySoundW of the click (first call
-# of a process and the calls after it), and, on the release program under a
-# virtual display with openbox, a click on the calculator picture until the
-# calculator window is mapped, and 10 digit keys typed at full speed followed
-# by Escape until the calculator window is gone. Medians of RUNS tries. Also
-# PlaySoundW on ALSA's plain null device, and whether the audio library is
-# mapped once the program has started.
+# What sounds cost the user, in one run and one table, with no sound output, on
+# ALSA's plain null device and with a private PipeWire (scripts/sound-server):
+# PlaySoundW of the click (the first call of a process and the calls after it);
+# on the release program under a virtual display with openbox, a click on the
+# calculator picture until the calculator window is mapped, and 10 digit keys
+# typed at full speed then OK clicked until the calculator window is gone; and
+# whether the audio library is mapped once the program has started. Medians of
+# RUNS tries; windows are found by polling xdotool, whose cost is printed.
 #   usage: bench/sound.sh   (after scripts/build; RUNS=9)
+#   PROGRAM=path/to/tallystrip bench/sound.sh   times that build's windows
+#   instead (another checkout's, to compare); its PlaySoundW rows are left out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source bench/window_manager.sh
 runs=${RUNS:-9}
 bin=$PWD/build/bin
+program=${PROGRAM:-$bin/tallystrip}
 
 if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run --auto-servernum --server-args="-screen 0 1024x768x24" "$0" "$@"
@@ -30,7 +33,7 @@ within_10s() {
 }
 calculator_shown() { xdotool search --onlyvisible --name "$calculator"; }
 calculator_gone() { ! xdotool search --onlyvisible --name "$calculator"; }
-calculator_active() { [ "$(xdotool getactivewindow)" = "$(xdotool search --onlyvisible --name "$calculator" | head -n1)" ]; }
+calculator_active() { [ "$(xdotool getactivewindow)" = "$(calculator_shown | head -n1)" ]; }
 
 # Real time in ms of one benchmark of play_sound_bench: median of its repetitions.
 bench_ms() {
@@ -39,24 +42,32 @@ bench_ms() {
       v = $3 } END { printf "%.1f\n", v }'
 }
 
+# A counter of play_sound_bench's SoundLengths: the length of a sound in ms.
+sound_ms() {
+  "$bin/play_sound_bench" --benchmark_filter='^SoundLengths' --benchmark_format=csv 2>/dev/null |
+    awk -F, -v name="\"$1\"" 'NR == 1 { for (i = 1; i <= NF; i++) if ($i == name) column = i }
+      NR == 2 { print $column }'
+}
+
 first_call_ms() {
   local times=()
   for ((run = 1; run <= runs; run++)); do times+=("$(bench_ms FirstCallOfProcess)"); done
   printf '%s\n' "${times[@]}" | median
 }
 
-# Device pixels: the calculator picture under the 26-pixel menu bar.
-picture_x=25 picture_y=$((26 + 186 + 25))
+# Device pixels: the calculator picture under the 26-pixel menu bar, and the
+# calculator's OK button.
+picture_x=25 picture_y=$((26 + 186 + 25)) ok_x=65 ok_y=45
 title='^Tallystrip 2\.2$' calculator='^Calculator$'
 
+# Prints "key value" lines: the window figures of one start of the program.
 gui_figures() {
-  local program pid window opened=() typed=() start
-  "$bin/tallystrip" >/dev/null 2>&1 &
+  local pid window calc opened=() typed=() start maps
+  "$program" >/dev/null 2>&1 &
   pid=$!
   within_10s xdotool search --onlyvisible --name "$title"
   window=$(xdotool search --onlyvisible --name "$title" | head -n1)
   sleep 0.5
-  local maps
   maps=$(grep -c libasound "/proc/$pid/maps" || true)
   for ((run = 1; run <= runs; run++)); do
     xdotool mousemove --sync --window "$window" $picture_x $picture_y
@@ -65,25 +76,31 @@ gui_figures() {
     within_10s calculator_shown
     opened+=("$(ms_since "$start")")
     within_10s calculator_active
+    calc=$(calculator_shown | head -n1)
+    xdotool mousemove --sync --window "$calc" $ok_x $ok_y
     start=$(now_ns)
     xdotool type --delay 0 1234567890
-    xdotool key Escape
+    xdotool click 1
     within_10s calculator_gone
     typed+=("$(ms_since "$start")")
     sleep 0.2
   done
   kill "$pid"
   wait "$pid" 2>/dev/null || true
-  echo "  libasound mapped after start:      $([ "$maps" = 0 ] && echo no || echo yes)"
-  echo "  picture click to calculator (ms):  median $(printf '%s\n' "${opened[@]}" | median)  all: ${opened[*]}"
-  echo "  10 keys + Escape to closed (ms):   median $(printf '%s\n' "${typed[@]}" | median)  all: ${typed[*]}"
+  echo "mapped $([ "$maps" = 0 ] && echo no || echo yes)"
+  echo "opened $(printf '%s\n' "${opened[@]}" | median)"
+  echo "typed $(printf '%s\n' "${typed[@]}" | median)"
+  echo "opened_all ${opened[*]}"
+  echo "typed_all ${typed[*]}"
 }
 
+# Prints "key value" lines for one sound setting: $1 is "gui" to time windows too.
 measure() {
-  echo "$1"
-  echo "  PlaySoundW click, first call (ms): median $(first_call_ms)"
-  echo "  PlaySoundW click (ms):             median $(bench_ms PlayClick)  (the click's length: $(bench_ms ClickLengthSlept))"
-  [ "${2:-}" = gui ] && gui_figures
+  if [ -z "${PROGRAM:-}" ]; then
+    echo "first $(first_call_ms)"
+    echo "click $(bench_ms PlayClick)"
+  fi
+  [ "${1:-}" = gui ] && gui_figures
   return 0
 }
 
@@ -97,16 +114,46 @@ children=()
 cleanup() { for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done; }
 trap cleanup EXIT
 ensure_window_manager
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # The noise of this machine now: the same sleep, timed again and again.
 noise=$("$bin/play_sound_bench" --benchmark_filter='^ClickLengthSlept/' --benchmark_format=csv 2>/dev/null |
   awk -F, '$1 ~ /_stddev"$/ {printf "%.1f", $3}')
-echo "runs: $runs; noise (stddev of the click-length sleep): ${noise} ms; load: $(cut -d' ' -f1-3 /proc/loadavg)"
+poll_start=$(now_ns)
+for _ in 1 2 3 4 5; do xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 || true; done
+poll_ms=$((($(now_ns) - poll_start) / 5000000))
+click=$(sound_ms click) chime=$(sound_ms parolacorretta)
 
-empty=$(mktemp -d)
+empty=$(mktemp -d) results=$(mktemp -d)
 plain_alsa=$(mktemp)
 echo 'pcm.!default { type null }' >"$plain_alsa"
-XDG_RUNTIME_DIR=$empty "$0" measure "No sound output (no server to connect to)" gui
-ALSA_CONFIG_PATH=$plain_alsa "$0" measure "Plain ALSA, its null device"
-scripts/sound-server run "$0" measure "PipeWire (dummy driver), through ALSA's default" gui
-rm -rf "$empty" "$plain_alsa"
+XDG_RUNTIME_DIR=$empty "$0" measure gui >"$results/none"
+ALSA_CONFIG_PATH=$plain_alsa "$0" measure >"$results/null"
+scripts/sound-server run "$0" measure gui >"$results/pipewire"
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# The value of key $2 in setting $1, or "-" where that setting does not measure it.
+value() { awk -v key="$2" '$1 == key { $1 = ""; sub(/^ /, ""); print; found = 1 } END { if (!found) print "-" }' "$results/$1"; }
+row() {
+  printf '| %-50s | %-22s | %9s | %9s | %9s |\n' "$1" "$2" "$(value none "$3")" "$(value null "$3")" \
+    "$(value pipewire "$3")"
+}
+
+echo "program: $program"
+echo "runs: $runs; noise (stddev of a ${click} ms sleep): ${noise} ms; one xdotool poll: ~${poll_ms} ms"
+echo "load average before: $load_before; after: $load_after"
+echo "sounds: click ${click} ms, chime ${chime} ms"
+echo
+printf '| %-50s | %-22s | %9s | %9s | %9s |\n' figure goal "no output" "ALSA null" PipeWire
+echo "|$(printf -- '-%.0s' {1..52})|$(printf -- '-%.0s' {1..24})|-----------|-----------|-----------|"
+row "PlaySoundW of the click, from call to return (ms)" "$(awk -v c="$click" 'BEGIN { printf "<= %.0f; none: < 5", c + 25 }')" click
+row "first PlaySoundW of a process (ms)" "<= 150; none: < 5" first
+row "click on the picture -> calculator mapped (ms)" "$(awk -v c="$chime" 'BEGIN { printf "<= %.0f", c + 40 }')" opened
+row "10 digit keys, then OK -> calculator gone (ms)" "$(awk -v c="$click" 'BEGIN { printf "<= %.0f", 10 * (c + 30) + 300 }')" typed
+row "libasound mapped once started" "no" mapped
+echo
+echo "every try (ms):"
+for setting in none pipewire; do
+  echo "  $setting: picture -> mapped: $(value $setting opened_all); keys -> gone: $(value $setting typed_all)"
+done
+rm -rf "$empty" "$results" "$plain_alsa"

@@ -6,7 +6,8 @@
 # calculator picture until the calculator window is mapped, and 10 digit keys
 # typed at full speed then OK clicked until the calculator window is gone; and
 # whether the audio library is mapped once the program has started. Medians of
-# RUNS tries; windows are found by polling xdotool, whose cost is printed.
+# RUNS tries; the calculator window is watched by bench's window_wait, woken by
+# the X server's events, not by polling.
 #   usage: bench/sound.sh   (after scripts/build; RUNS=9)
 #   PROGRAM=path/to/tallystrip bench/sound.sh   times that build's windows
 #   instead (another checkout's, to compare); its PlaySoundW rows are left out.
@@ -23,7 +24,6 @@ fi
 
 now_ns() { date +%s%N; }
 median() { sort -n | awk '{v[NR]=$1} END {print v[int((NR+1)/2)]}'; }
-ms_since() { echo $((($(now_ns) - $1) / 1000000)); }
 # Runs the command after it until it succeeds, giving up after 10 s.
 within_10s() {
   local end=$(($(now_ns) + 10000000000))
@@ -31,9 +31,30 @@ within_10s() {
     [ "$(now_ns)" -lt "$end" ] || { echo "sound: gave up waiting for: $*" >&2; exit 1; }
   done
 }
-calculator_shown() { xdotool search --onlyvisible --name "$calculator"; }
-calculator_gone() { ! xdotool search --onlyvisible --name "$calculator"; }
-calculator_active() { [ "$(xdotool getactivewindow)" = "$(calculator_shown | head -n1)" ]; }
+calculator_active() {
+  [ "$(xdotool getactivewindow)" = "$(xdotool search --onlyvisible --name '^Calculator$' | head -n1)" ]
+}
+
+# Starts window_wait on the calculator window for $1 (shown or gone) and
+# returns once it listens; the start of the timing is then taken. Its output is
+# kept on a descriptor of our own: bash drops a coprocess's once it has ended.
+start_wait() {
+  coproc WAITER { timeout 10 "$bin/window_wait" "$1" Calculator; }
+  waiter_pid=$WAITER_PID
+  exec {waiter_out}<&"${WAITER[0]}"
+  read -r _ <&"$waiter_out"
+  start_us=${EPOCHREALTIME/./}
+}
+# Appends to the array named $1 the ms from the start to the moment
+# window_wait saw the change.
+record_wait() {
+  local seen
+  read -r seen <&"$waiter_out" || { echo "sound: the calculator window did not change" >&2; exit 1; }
+  exec {waiter_out}<&-
+  wait "$waiter_pid" 2>/dev/null || true
+  local -n times=$1
+  times+=($(((seen / 1000 - start_us) / 1000)))
+}
 
 # Real time in ms of one benchmark of play_sound_bench: median of its repetitions.
 bench_ms() {
@@ -58,11 +79,11 @@ first_call_ms() {
 # Device pixels: the calculator picture under the 26-pixel menu bar, and the
 # calculator's OK button.
 picture_x=25 picture_y=$((26 + 186 + 25)) ok_x=65 ok_y=45
-title='^Tallystrip 2\.2$' calculator='^Calculator$'
+title='^Tallystrip 2\.2$'
 
 # Prints "key value" lines: the window figures of one start of the program.
 gui_figures() {
-  local pid window calc opened=() typed=() start maps
+  local pid window calc opened=() typed=() maps
   "$program" >/dev/null 2>&1 &
   pid=$!
   within_10s xdotool search --onlyvisible --name "$title"
@@ -71,18 +92,16 @@ gui_figures() {
   maps=$(grep -c libasound "/proc/$pid/maps" || true)
   for ((run = 1; run <= runs; run++)); do
     xdotool mousemove --sync --window "$window" $picture_x $picture_y
-    start=$(now_ns)
+    start_wait shown
     xdotool click 1
-    within_10s calculator_shown
-    opened+=("$(ms_since "$start")")
+    record_wait opened
     within_10s calculator_active
-    calc=$(calculator_shown | head -n1)
+    calc=$(xdotool search --onlyvisible --name '^Calculator$' | head -n1)
     xdotool mousemove --sync --window "$calc" $ok_x $ok_y
-    start=$(now_ns)
+    start_wait gone
     xdotool type --delay 0 1234567890
     xdotool click 1
-    within_10s calculator_gone
-    typed+=("$(ms_since "$start")")
+    record_wait typed
     sleep 0.2
   done
   kill "$pid"
@@ -119,9 +138,10 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 # The noise of this machine now: the same sleep, timed again and again.
 noise=$("$bin/play_sound_bench" --benchmark_filter='^ClickLengthSlept/' --benchmark_format=csv 2>/dev/null |
   awk -F, '$1 ~ /_stddev"$/ {printf "%.1f", $3}')
-poll_start=$(now_ns)
-for _ in 1 2 3 4 5; do xdotool search --onlyvisible --name "$title" >/dev/null 2>&1 || true; done
-poll_ms=$((($(now_ns) - poll_start) / 5000000))
+# Each timed step starts an xdotool, whose start-up counts in the figure.
+xdotool_start=$(now_ns)
+for _ in 1 2 3 4 5; do xdotool getmouselocation >/dev/null; done
+xdotool_ms=$((($(now_ns) - xdotool_start) / 5000000))
 click=$(sound_ms click) chime=$(sound_ms parolacorretta)
 
 empty=$(mktemp -d) results=$(mktemp -d)
@@ -140,7 +160,7 @@ row() {
 }
 
 echo "program: $program"
-echo "runs: $runs; noise (stddev of a ${click} ms sleep): ${noise} ms; one xdotool poll: ~${poll_ms} ms"
+echo "runs: $runs; noise (stddev of a ${click} ms sleep): ${noise} ms; one run of xdotool: ~${xdotool_ms} ms"
 echo "load average before: $load_before; after: $load_after"
 echo "sounds: click ${click} ms, chime ${chime} ms"
 echo

@@ -129,8 +129,21 @@ protected:
     SetVariable("MAIL_RECORD_EXIT", "0");
   }
 
+  // Taken once the screen has held still for half a second (or after 15 s):
+  // the program plays a sound for each key, so it may still be catching up
+  // with the keys sent.
   void Screenshot(const std::string& name) {
-    XSync(display_, False);
+    const Screen* screen = DefaultScreenOfDisplay(display_);
+    std::vector<uint8_t> last;
+    Eventually(
+        [&] {
+          std::vector<uint8_t> now = ReadScreen(display_, 0, 0, screen->width, screen->height).rgba;
+          const bool still = now == last;
+          last = std::move(now);
+          std::this_thread::sleep_for(std::chrono::milliseconds(500));
+          return still;
+        },
+        15);
     SaveScreenshot(display_, screenshots_ / (name + ".png"));
   }
 

@@ -1,7 +1,6 @@
 // The program as `cmake --install` lays it out: its folder, its binding to
 // libPocketops.so beside it, and its version note.
 #include "desktop_session.h"
-#include "run_command.h"
 
 #include <set>
 
@@ -29,15 +28,10 @@ class InstalledProgram : public DesktopSession {
 protected:
   void SetUp() override {
     DesktopSession::SetUp();
-    // The test programs are built beside the program's folder, bin/.
-    const fs::path buildDir = fs::path(TALLYSTRIP_BIN_DIR).parent_path();
     prefix_ = folder_ / "prefix";
-    const CommandResult install = RunCommand("cmake --install " + Quoted(buildDir.string()) +
-                                             " --prefix " + Quoted(prefix_.string()));
-    ASSERT_EQ(install.status, 0) << install.output;
-    programFolder_ = prefix_ / "lib/tallystrip";
+    programFolder_ = InstallInto(prefix_);
     program_ = programFolder_ / "tallystrip";
-    ASSERT_TRUE(fs::exists(program_)) << install.output;
+    ASSERT_TRUE(fs::exists(program_)) << "installed";
   }
 
   // A copy of the installed program alone in a folder of its own.

@@ -6,8 +6,6 @@
 #include "mail_record.h"
 #include "run_command.h"
 
-#include <X11/keysym.h>
-
 #include <ctime>
 
 namespace {
@@ -31,12 +29,7 @@ class MailEndToEnd : public DesktopSession {
 protected:
   void SetUp() override {
     DesktopSession::SetUp();
-    const fs::path buildDir = fs::path(TALLYSTRIP_BIN_DIR).parent_path();
-    const fs::path prefix = folder_ / "prefix";
-    const CommandResult install = RunCommand("cmake --install " + Quoted(buildDir.string()) +
-                                             " --prefix " + Quoted(prefix.string()));
-    ASSERT_EQ(install.status, 0) << install.output;
-    programFolder_ = prefix / "lib/tallystrip";
+    programFolder_ = InstallInto(folder_ / "prefix");
     for (const char* file : {"tallystrip", "libPocketops.so", "tmail.exe", "res"})
       ASSERT_TRUE(fs::exists(programFolder_ / file)) << file << " beside the program";
     home_ = folder_ / "home";
@@ -45,50 +38,13 @@ protected:
     fs::create_directories(home_);
     fs::create_directories(clientFolder_);
     fs::copy_file(MAIL_CLIENT_RECORDER, clientFolder_ / "xdg-email");
-    for (const char* name : {"HOME", "PATH", "LC_ALL", "MAIL_RECORD", "MAIL_RECORD_EXIT"})
-      saved_.emplace_back(name, std::getenv(name) ? std::optional<std::string>(std::getenv(name))
-                                                  : std::nullopt);
-    setenv("HOME", home_.c_str(), 1);
-    setenv("PATH", (clientFolder_.string() + ":/usr/bin:/bin").c_str(), 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    setenv("MAIL_RECORD", record_.c_str(), 1);
-    setenv("MAIL_RECORD_EXIT", "0", 1);
+    SetVariable("HOME", home_.string());
+    SetVariable("PATH", clientFolder_.string() + ":/usr/bin:/bin");
+    SetVariable("LC_ALL", "C.UTF-8");
+    SetVariable("MAIL_RECORD", record_.string());
+    SetVariable("MAIL_RECORD_EXIT", "0");
     MapKeyFor(XK_eacute);
     StartWindowManager();
-  }
-
-  void TearDown() override {
-    if (mappedKey_ && display_) {
-      KeySym none = NoSymbol;
-      XChangeKeyboardMapping(display_, mappedKey_, 1, &none, 1);
-      XSync(display_, False);
-    }
-    DesktopSession::TearDown();
-    for (const auto& [name, value] : saved_)
-      if (value)
-        setenv(name.c_str(), value->c_str(), 1);
-      else
-        unsetenv(name.c_str());
-  }
-
-  // The virtual display's keyboard has no key for some characters the test
-  // types. One is given a free key before the program starts: left to
-  // xdotool, the key would be remapped while the program reads the keyboard.
-  void MapKeyFor(KeySym symbol) {
-    int first = 0, last = 0, perKey = 0;
-    XDisplayKeycodes(display_, &first, &last);
-    KeySym* map = XGetKeyboardMapping(display_, first, last - first + 1, &perKey);
-    for (int code = last; code >= first && !mappedKey_; --code) {
-      bool unused = true;
-      for (int i = 0; i < perKey; ++i)
-        unused = unused && map[(code - first) * perKey + i] == NoSymbol;
-      if (unused)
-        mappedKey_ = code;
-    }
-    XFree(map);
-    ASSERT_NE(mappedKey_, 0) << "no free key on the virtual keyboard";
-    XChangeKeyboardMapping(display_, mappedKey_, 1, &symbol, 1);
-    XSync(display_, False);
   }
 
   // A script that starts the installed program through `launcher`, a
@@ -196,10 +152,8 @@ protected:
   }
 
   fs::path programFolder_, home_, clientFolder_, record_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
   Started program_{};
   Window window_ = 0;
-  int mappedKey_ = 0;
 };
 
 TEST_F(MailEndToEnd, MenuAndPictureHandTheReceiptToTheMailClientByteForByte) {
@@ -229,7 +183,7 @@ TEST_F(MailEndToEnd, MenuAndPictureHandTheReceiptToTheMailClientByteForByte) {
 
 TEST_F(MailEndToEnd, DraftIsKeptAndShownWhenTheMailClientFails) {
   DocumentsFolderIsNamed();
-  setenv("MAIL_RECORD_EXIT", "4", 1);
+  SetVariable("MAIL_RECORD_EXIT", "4");
   ASSERT_NO_FATAL_FAILURE(StartAndTypeReceipt());
   SendFromMenu();
   ExpectDraftShown();

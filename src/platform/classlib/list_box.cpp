@@ -33,6 +33,10 @@ public:
         Fire(list->OnDblClick, list);
       return 1;
     }
+    // Enter is the list's own key (its key-up acts on the selection); left
+    // unused, FLTK would pass the focus on to the next control.
+    if (event == FL_KEYBOARD && (Fl::event_key() == FL_Enter || Fl::event_key() == FL_KP_Enter))
+      return 1;
     if (event == FL_KEYUP) {
       uint16_t key = EventKeyCode();
       if (key != 0 && list->OnKeyUp) {

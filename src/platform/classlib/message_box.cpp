@@ -1,6 +1,7 @@
 #include "platform/classlib/message_box.h"
 
 #include "platform/classlib/button.h"
+#include "platform/classlib/clipboard.h"
 #include "platform/classlib/fltk_bridge.h"
 #include "platform/classlib/label.h"
 #include "platform/core/device_profile.h"
@@ -21,6 +22,7 @@ constexpr int buttonWidth = 60;
 constexpr int buttonHeight = 24;
 // FLTK draws a left-aligned label this far in from either side.
 constexpr int labelInset = 3;
+constexpr char copyKey = 3; // Ctrl+C
 
 // The screen text of a message: every line end becomes the one FLTK breaks at.
 std::string ScreenText(const std::string& text) {
@@ -109,6 +111,15 @@ TMessageForm::TMessageForm(TComponent* AOwner, const std::string& text, const st
   SetBorderStyle(bsDialog);
   SetCaption(caption);
   SetPosition(poMainFormCenter);
+  // Ctrl+C copies the message, as desktop message boxes let a user do, so a
+  // report or a saved file's path can be pasted elsewhere.
+  SetKeyPreview(true);
+  OnKeyPress = [this](TObject*, char& key) {
+    if (key == copyKey) {
+      Clipboard()->SetAsText(text_);
+      key = 0;
+    }
+  };
 
   // The text is measured in the font it is drawn with, so only once the label
   // sits on the form and has taken the form's font.

@@ -1,5 +1,6 @@
 #include "platform/classlib/application.h"
 #include "platform/classlib/button.h"
+#include "platform/classlib/clipboard.h"
 #include "platform/classlib/exceptions.h"
 #include "platform/classlib/form.h"
 #include "platform/classlib/label.h"
@@ -271,6 +272,22 @@ TEST(NoticeBox, ShowsTextAndCaptionWithOnlyAnOkButtonAndNoIcon) {
   });
   NoticeBox(&owner, "Saved /tmp/a.txt", "");
   EXPECT_TRUE(seen);
+}
+
+TEST(NoticeBox, CtrlCCopiesTheWholeTextAndLeavesTheBoxOpen) {
+  const std::string text = "Saved /tmp/r\xC3\xA9\"cu\" p.txt\r\nsecond line";
+  Clipboard()->SetAsText("before");
+  TForm owner(nullptr);
+  owner.Show();
+  std::string copied;
+  PushModalScript([&](TCustomForm& form) {
+    PressKey(form, 'c', "\x03", FL_CTRL);
+    EXPECT_EQ(form.ModalResult(), mrNone);
+    copied = Clipboard()->AsText();
+    PressKey(form, FL_Enter, "\r");
+  });
+  NoticeBox(&owner, text, "");
+  EXPECT_EQ(copied, text);
 }
 
 // The characters of a text other than spaces and line ends: what wrapping

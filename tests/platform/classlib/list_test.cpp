@@ -73,6 +73,24 @@ TEST_F(ListOnForm, TapsAndKeysReachTheirEvents) {
   EXPECT_EQ(log[4], "key 13");
 }
 
+// Enter acts on the list (the picker opens a folder with it); the focus
+// stays, so the next arrow keys walk the same list.
+TEST_F(ListOnForm, EnterKeepsTheFocusOnTheList) {
+  auto* next = new TListBox(&form);
+  next->SetParent(&form);
+  next->SetBounds(10, 165, 150, 30);
+  for (const char* name : {"one", "two"})
+    list->Items().Add(name);
+  list->SetFocus();
+  ASSERT_TRUE(list->Focused());
+  PressKey(form, FL_Enter, "\r");
+  ReleaseKey(form, FL_Enter);
+  EXPECT_TRUE(list->Focused());
+  PressKey(form, FL_Down, "");
+  EXPECT_GE(list->ItemIndex(), 0);
+  EXPECT_EQ(next->ItemIndex(), -1);
+}
+
 TEST(ComboBox, ChoosingAnItemSelectsItAndRaisesOnChange) {
   TComboBox combo(nullptr);
   EXPECT_EQ(combo.ItemIndex(), -1);

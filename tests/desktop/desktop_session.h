@@ -8,6 +8,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/keysym.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -24,7 +25,10 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
+
+#include "run_command.h"
 
 extern char** environ;
 
@@ -63,6 +67,11 @@ protected:
   void TearDown() override {
     for (pid_t pid : started_)
       Stop(pid);
+    if (mappedKey_ && display_) {
+      KeySym none = NoSymbol;
+      XChangeKeyboardMapping(display_, mappedKey_, 1, &none, 1);
+      XSync(display_, False);
+    }
     if (windowManager_ > 0)
       Stop(windowManager_);
     if (display_)
@@ -72,6 +81,52 @@ protected:
       setenv("DISPLAY", outerDisplay_.c_str(), 1);
     }
     std::filesystem::remove_all(folder_);
+    for (const auto& [name, value] : savedVariables_)
+      if (value)
+        setenv(name.c_str(), value->c_str(), 1);
+      else
+        unsetenv(name.c_str());
+  }
+
+  // Sets (or, given nothing, removes) a variable of this process, which the
+  // programs started afterwards inherit; teardown puts the old value back.
+  void SetVariable(const std::string& name, const std::optional<std::string>& value) {
+    const char* old = std::getenv(name.c_str());
+    savedVariables_.emplace_back(name, old ? std::optional<std::string>(old) : std::nullopt);
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
+
+  // Installs the tree the tests were built in into `prefix`, as
+  // `cmake --install` lays it out; the program's folder.
+  static std::filesystem::path InstallInto(const std::filesystem::path& prefix) {
+    const std::filesystem::path buildDir = std::filesystem::path(TALLYSTRIP_BIN_DIR).parent_path();
+    const CommandResult install = RunCommand("cmake --install " + Quoted(buildDir.string()) +
+                                             " --prefix " + Quoted(prefix.string()));
+    EXPECT_EQ(install.status, 0) << install.output;
+    return prefix / "lib/tallystrip";
+  }
+
+  // The virtual display's keyboard has no key for some characters the tests
+  // type. One is given a free key before the program starts: left to
+  // xdotool, the key would be remapped while the program reads the keyboard.
+  void MapKeyFor(KeySym symbol) {
+    int first = 0, last = 0, perKey = 0;
+    XDisplayKeycodes(display_, &first, &last);
+    KeySym* map = XGetKeyboardMapping(display_, first, last - first + 1, &perKey);
+    for (int code = last; code >= first && !mappedKey_; --code) {
+      bool unused = true;
+      for (int i = 0; i < perKey; ++i)
+        unused = unused && map[(code - first) * perKey + i] == NoSymbol;
+      if (unused)
+        mappedKey_ = code;
+    }
+    XFree(map);
+    ASSERT_NE(mappedKey_, 0) << "no free key on the virtual keyboard";
+    XChangeKeyboardMapping(display_, mappedKey_, 1, &symbol, 1);
+    XSync(display_, False);
   }
 
   // Moves the test onto a virtual screen of its own size, started here; the
@@ -409,6 +464,8 @@ private:
   }
 
   std::vector<pid_t> started_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> savedVariables_;
+  int mappedKey_ = 0;
   pid_t windowManager_ = 0;
   pid_t ownServer_ = 0;
   std::string outerDisplay_;

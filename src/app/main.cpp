@@ -5,7 +5,9 @@
 #include "calculator/calc_pictures.h"
 #include "calculator/calculator_classes.h"
 #include "platform/classlib/application.h"
+#include "platform/core/single_instance.h"
 #include "platform/core/windows.h"
+#include "receipt/receipt_safekeeping.h"
 #include "receipt/receipt_window.h"
 
 #include <iostream>
@@ -15,6 +17,10 @@ namespace {
 const char16_t* const kWindowTitleW = u"Tallystrip 2.2";
 const char* const kWindowTitle = "Tallystrip 2.2";
 const char* const kApplicationTitle = "Tallystrip";
+const char* const kInstanceName = "TALLYSTRIP";
+// A copy that holds the claim but has not yet titled its window is given
+// this long to do so.
+constexpr int kTitledWindowWaitMs = 2000;
 
 void InitialiseUnits() {
   RegisterCalculatorPictures();
@@ -22,21 +28,27 @@ void InitialiseUnits() {
   RegisterReceiptWindow();
 }
 
-// The running copy comes forward; its result matters to no one.
-bool BroughtRunningCopyForward() {
+// A running copy comes forward and this start gives way. The title lookup
+// finds a running copy; the claim, taken atomically, covers the moments
+// before that copy has titled its window.
+bool GaveWayToRunningCopy() {
+  const InstanceClaim claim = ClaimSingleInstance(kInstanceName);
   HWND running = FindWindowW(nullptr, kWindowTitleW);
-  if (!running)
-    return false;
-  ShowWindow(running, SW_RESTORE);
-  SetForegroundWindow(running);
-  return true;
+  if (!running && claim == InstanceClaim::HeldByAnother)
+    running = WaitForWindowW(kWindowTitleW, kTitledWindowWaitMs);
+  if (running) {
+    // Its results matter to no one.
+    ShowWindow(running, SW_RESTORE);
+    SetForegroundWindow(running);
+  }
+  return running || claim == InstanceClaim::HeldByAnother;
 }
 
 } // namespace
 
 int main() {
   InitialiseUnits();
-  if (BroughtRunningCopyForward())
+  if (GaveWayToRunningCopy())
     return 0;
   if (!DisplayAvailable()) {
     std::cerr << "tallystrip: cannot open a window: no display is available "
@@ -48,6 +60,9 @@ int main() {
   Application->Initialize();
   Application->CreateForm(Form1);
   Form1->SetCaption(kWindowTitle);
+  StartKeepingReceipt(*Form1);
   Application->Run();
+  // Only an end the user chose comes back here.
+  EndKeepingReceipt();
   return 0;
 }

@@ -8,6 +8,7 @@
 #include "receipt/mail_command.h"
 #include "receipt/mail_date.h"
 #include "receipt/program_sound.h"
+#include "receipt/receipt_safekeeping.h"
 #include "receipt/tape_recorder.h"
 
 void RegisterReceiptFormData();
@@ -194,6 +195,8 @@ void TForm1::MenuItem7Click(TObject*) {
 void TForm1::CalculatorDialog1CalcKey(TObject*, char& Key) {
   PlayProgramSound(kClickSound);
   RecordCalcKey(Key);
+  // The tape's own changes reach the journal through the memo.
+  ReceiptChanged();
 }
 
 void TForm1::CalculatorDialog1DisplayChange(TObject*) {

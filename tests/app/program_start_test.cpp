@@ -82,4 +82,39 @@ TEST_F(ProgramStart, WithoutADisplayItSaysSoAndEnds) {
   EXPECT_TRUE(WindowsTitled(kWindowTitle).empty());
 }
 
+// Two starts at the same instant, neither finding the other's window yet:
+// one shows its window, the other waits for it, brings it forward and ends
+// with 0. Each copy is killed before the next pair, so every pair starts
+// with no copy running.
+TEST_F(ProgramStart, TwoStartsAtOnceGiveOneWindow) {
+  StartWindowManager();
+  for (int pair = 0; pair < 50; ++pair) {
+    SCOPED_TRACE("pair " + std::to_string(pair));
+    const Started first = Start(kProgram);
+    const Started second = Start(kProgram);
+    const Window window = ShownWindow();
+    ASSERT_NE(window, 0u) << Output(first) << Output(second);
+    // The one that gave way ends with 0 and leaves the other running.
+    std::optional<int> status;
+    const Started* running = nullptr;
+    ASSERT_TRUE(Eventually([&] {
+      for (const Started* process : {&first, &second}) {
+        int raw = 0;
+        if (waitpid(process->pid, &raw, WNOHANG) == process->pid) {
+          status = WIFEXITED(raw) ? std::optional<int>(WEXITSTATUS(raw)) : std::nullopt;
+          running = process == &first ? &second : &first;
+          return true;
+        }
+      }
+      return false;
+    })) << "neither start gave way";
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(Running(*running));
+    EXPECT_EQ(WindowsTitled(kWindowTitle), std::vector<Window>{window});
+    kill(running->pid, SIGKILL);
+    waitpid(running->pid, nullptr, 0);
+    ASSERT_TRUE(Eventually([&] { return NoCopyRunning(); }));
+  }
+}
+
 } // namespace

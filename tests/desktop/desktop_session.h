@@ -62,6 +62,9 @@ protected:
     char pattern[] = "/tmp/tallystrip-app-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     folder_ = pattern;
+    // The receipt journal of every program a test starts stays in its folder,
+    // so no test finds a receipt another one left.
+    setenv("XDG_STATE_HOME", (folder_ / "state").c_str(), 1);
   }
 
   void TearDown() override {
@@ -248,6 +251,14 @@ protected:
         },
         seconds);
     return shown;
+  }
+
+  // No copy of the program holds the display: none has a window and none
+  // holds the claim a first copy takes (released once the server has seen
+  // the copy's connections close).
+  bool NoCopyRunning() {
+    const Atom claim = XInternAtom(display_, "_TALLYSTRIP_S0", False);
+    return WindowsTitled(kWindowTitle).empty() && XGetSelectionOwner(display_, claim) == None;
   }
 
   bool Viewable(Window window) {

@@ -1,5 +1,6 @@
 #include "platform/classlib/application.h"
 
+#include "platform/classlib/end_signals.h"
 #include "platform/classlib/exceptions.h"
 #include "platform/classlib/form.h"
 #include "platform/classlib/message_box.h"
@@ -29,6 +30,7 @@ void TApplication::Initialize() {
 void TApplication::Run() {
   if (!mainForm_)
     return;
+  CatchEndSignals([this] { Fire(OnSuddenEnd, this); });
   mainForm_->Show();
   // A minimised main window is unmapped but still there: only closing it ends the loop.
   while (!terminated_ && mainForm_ && mainForm_->Window().shown())
@@ -62,8 +64,10 @@ void TApplication::HandleException(const std::exception& error) {
 
 void TApplication::ShowException(const std::string& message) {
   const int answer = MessageBox(nullptr, ErrorReportText(message), title_, mbOKCancel, miError);
-  if (answer != mrOk)
+  if (answer != mrOk) {
+    Fire(OnSuddenEnd, this);
     std::_Exit(EXIT_FAILURE);
+  }
 }
 
 void TApplication::FormDestroyed(TCustomForm* form) {

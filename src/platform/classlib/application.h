@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/classlib/component.h"
+#include "platform/classlib/events.h"
 #include "platform/classlib/picture.h"
 
 #include <exception>
@@ -34,7 +35,8 @@ public:
       FitMainForm();
   }
   TCustomForm* MainForm() const { return mainForm_; }
-  // Shows the main form and handles events until Terminate or until the main form closes.
+  // Shows the main form and handles events until Terminate or until the main
+  // form closes. A request of the session to end raises OnSuddenEnd.
   void Run();
   void Terminate() { terminated_ = true; }
   bool Terminated() const { return terminated_; }
@@ -43,6 +45,11 @@ public:
   // Waits for events and handles them once; what escapes a handler goes to
   // the error report. For the message loops.
   void HandleMessage();
+
+  // Raised just before the program ends without its windows closing: when the
+  // session asks it to end, or on Cancel in the error report. What must
+  // outlive the program is put safe here.
+  TNotifyEvent OnSuddenEnd;
 
   // The general error report: OK goes back to the program, Cancel ends it at once.
   void HandleException(const std::exception& error);

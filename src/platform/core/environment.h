@@ -85,6 +85,12 @@ public:
   virtual int SyncFolder(const std::string& path) = 0;
   // The folder's entry names without "." and "..", in byte order.
   virtual int ListFolder(const std::string& path, std::vector<std::string>& names) = 0;
+  // Creates one folder with mode less the umask; EEXIST when something is there.
+  virtual int CreateFolder(const std::string& path, uint32_t mode) = 0;
+  // Takes an advisory lock on the folder that only one process holds at a
+  // time, without waiting: EWOULDBLOCK while another holds it. The lock lasts
+  // until lock is closed or the process ends, however it ends.
+  virtual int LockFolder(const std::string& path, int& lock) = 0;
 
   virtual LocalTime Now() = 0;
 

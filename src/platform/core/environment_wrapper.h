@@ -44,6 +44,12 @@ public:
   int ListFolder(const std::string& path, std::vector<std::string>& names) override {
     return base.ListFolder(path, names);
   }
+  int CreateFolder(const std::string& path, uint32_t mode) override {
+    return base.CreateFolder(path, mode);
+  }
+  int LockFolder(const std::string& path, int& lock) override {
+    return base.LockFolder(path, lock);
+  }
   LocalTime Now() override { return base.Now(); }
   int StartProcess(const std::string& file, const std::vector<std::string>& args,
                    int& processId) override {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -168,6 +169,27 @@ int PosixEnvironment::ListFolder(const std::string& path, std::vector<std::strin
     return error;
   std::sort(found.begin(), found.end());
   names = std::move(found);
+  return 0;
+}
+
+int PosixEnvironment::CreateFolder(const std::string& path, uint32_t mode) {
+  return ErrorOf(mkdir(path.c_str(), static_cast<mode_t>(mode)));
+}
+
+int PosixEnvironment::LockFolder(const std::string& path, int& lock) {
+  int folder = -1;
+  if (const int error = OpenFile(path, O_RDONLY | O_DIRECTORY, 0, folder))
+    return error;
+  int result;
+  do
+    result = flock(folder, LOCK_EX | LOCK_NB);
+  while (result < 0 && errno == EINTR);
+  if (result < 0) {
+    const int error = errno;
+    close(folder);
+    return error;
+  }
+  lock = folder;
   return 0;
 }
 

@@ -21,6 +21,8 @@ public:
   int Remove(const std::string& path) override;
   int SyncFolder(const std::string& path) override;
   int ListFolder(const std::string& path, std::vector<std::string>& names) override;
+  int CreateFolder(const std::string& path, uint32_t mode) override;
+  int LockFolder(const std::string& path, int& lock) override;
   LocalTime Now() override;
   // In posix_process_start.cpp.
   int StartProcess(const std::string& file, const std::vector<std::string>& args,

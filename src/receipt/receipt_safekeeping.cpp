@@ -1,0 +1,116 @@
+#include "receipt/receipt_safekeeping.h"
+
+#include "platform/classlib/application.h"
+#include "platform/classlib/message_box.h"
+#include "platform/classlib/one_shot_timer.h"
+#include "platform/core/user_folders.h"
+#include "receipt/mail_date.h"
+#include "receipt/receipt_journal.h"
+#include "receipt/receipt_window.h"
+#include "receipt/tape_recorder.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+// Changes are gathered for this long and then written and synced together:
+// well within the second a change may take to be safe, and the user's typing
+// costs at most two small writes a second.
+constexpr double kGatherSeconds = 0.5;
+// A journal that failed is tried again this often, change or not.
+constexpr double kRetrySeconds = 1.0;
+
+struct Keeper {
+  TForm1* window = nullptr;
+  std::unique_ptr<ReceiptJournal> journal;
+  TOneShotTimer writeTimer;
+  TOneShotTimer noticeTimer;
+  bool failureShown = false;
+};
+
+// Never destroyed: an end by exit() keeps the journal as it is, and no
+// file is closed through an environment that has already gone.
+Keeper& keeper = *new Keeper;
+
+std::string FailureText(int error) {
+  const std::string cause = error == EWOULDBLOCK ? "another tallystrip is keeping its receipt there"
+                                                 : std::generic_category().message(error);
+  return "The receipt cannot be kept safe in case the program ends unexpectedly (" +
+         (keeper.journal ? keeper.journal->Path() : std::string("no folder for it")) + ": " +
+         cause + ").";
+}
+
+std::string RestoredText(const JournalTime& time) {
+  char clock[8];
+  std::snprintf(clock, sizeof clock, "%02d:%02d", time.hour % 100, time.minute % 100);
+  return "The receipt from " + FormatMailDate({time.year, time.month, time.day}, RegionalDate()) +
+         " " + clock + " was restored.";
+}
+
+void ShowSoon(const std::string& text) {
+  keeper.noticeTimer.Start(0, [text] { NoticeBox(keeper.window, text, ""); });
+}
+
+int WriteNow() {
+  keeper.writeTimer.Stop();
+  if (!keeper.journal || !keeper.journal->IsOpen())
+    return 0;
+  return keeper.journal->Write(keeper.window->Memo1->Text(), PendingKeys,
+                               CurrentEnvironment().Now());
+}
+
+void WriteAndReport() {
+  const int error = WriteNow();
+  if (error)
+    keeper.writeTimer.Start(kRetrySeconds, WriteAndReport);
+  if (error && !keeper.failureShown) {
+    keeper.failureShown = true;
+    NoticeBox(keeper.window, FailureText(error), "");
+  }
+}
+
+} // namespace
+
+void StartKeepingReceipt(TForm1& window) {
+  keeper.window = &window;
+  keeper.failureShown = false;
+  const std::string stateFolder = UserStateFolder();
+  std::optional<ReceiptState> restored;
+  int error = ENOENT;
+  if (!stateFolder.empty()) {
+    keeper.journal = std::make_unique<ReceiptJournal>(stateFolder + "/tallystrip");
+    error = keeper.journal->Open(restored);
+  }
+  if (error) {
+    keeper.failureShown = true;
+    ShowSoon(FailureText(error));
+  } else if (restored) {
+    window.Memo1->SetText(restored->text);
+    PendingKeys = restored->keys;
+    ShowSoon(RestoredText(restored->time));
+  }
+  const TNotifyEvent previous = window.Memo1->OnChange;
+  window.Memo1->OnChange = [previous](TObject* sender) {
+    Fire(previous, sender);
+    ReceiptChanged();
+  };
+  // What the user did not choose keeps the journal, up to the last change.
+  Application->OnSuddenEnd = [](TObject*) { WriteNow(); };
+}
+
+void ReceiptChanged() {
+  if (keeper.journal && !keeper.writeTimer.Armed())
+    keeper.writeTimer.Start(kGatherSeconds, WriteAndReport);
+}
+
+void EndKeepingReceipt() {
+  keeper.writeTimer.Stop();
+  keeper.noticeTimer.Stop();
+  if (keeper.journal)
+    keeper.journal->Remove();
+  keeper.journal.reset();
+  keeper.window = nullptr;
+}

@@ -1,0 +1,241 @@
+#include "receipt/receipt_journal.h"
+
+#include "platform/core/fault_injecting_environment.h"
+#include "temp_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <functional>
+
+namespace {
+
+using namespace std::string_literals;
+
+LocalTime At(int hour, int minute) {
+  LocalTime time;
+  time.year = 2026;
+  time.month = 12;
+  time.day = 16;
+  time.hour = hour;
+  time.minute = minute;
+  return time;
+}
+
+struct Step {
+  std::string text;
+  std::string keys;
+};
+
+// A morning at the calculator: keys collect, entries close them, the user
+// types into the tape and clears it.
+const std::vector<Step> kSteps = {
+    {"", "1"},
+    {"", "12+"},
+    {"12+3=\r\n15\r\n", ""},
+    {"12+3=\r\n15\r\nnote\r\n", ""},
+    {"12+3=\r\n15\r\nnote: lunch\r\n", "7"},
+    {"12+3=\r\n15\r\nnote: lunch\r\n7*2=\r\n14\r\n", ""},
+    {"", "9"},
+    {"\xE2\x82\xAC 5\r\n\0tail"s, "9"},
+};
+
+std::optional<ReceiptState> Reopen(const std::string& folder) {
+  ReceiptJournal journal(folder);
+  std::optional<ReceiptState> restored;
+  EXPECT_EQ(journal.Open(restored), 0);
+  return restored;
+}
+
+// Every byte length a crash could leave of a journal reads as the state of a
+// whole number of its records: never part of one, never garbage.
+TEST(JournalFormat, EveryCutReadsAsTheLastWholeRecord) {
+  std::string bytes(kJournalHeader);
+  std::vector<size_t> recordEnds;
+  std::vector<ReceiptState> states;
+  std::string text, keys;
+  for (const Step& step : kSteps) {
+    JournalRecord record;
+    record.SetTime({2026, 12, 16, 9, static_cast<int>(states.size())});
+    record.SetText(step.text);
+    record.SetKeys(step.keys);
+    bytes += record.Bytes();
+    recordEnds.push_back(bytes.size());
+    states.push_back({step.text, step.keys, {2026, 12, 16, 9, static_cast<int>(states.size())}});
+  }
+  for (size_t cut = kJournalHeader.size(); cut <= bytes.size(); ++cut) {
+    const std::optional<JournalReading> reading =
+        ReadJournal(std::string_view(bytes).substr(0, cut));
+    ASSERT_TRUE(reading.has_value());
+    const size_t whole = static_cast<size_t>(
+        std::upper_bound(recordEnds.begin(), recordEnds.end(), cut) - recordEnds.begin());
+    ASSERT_EQ(reading->records, whole) << "cut at " << cut;
+    if (whole > 0) {
+      EXPECT_EQ(reading->state.text, states[whole - 1].text) << "cut at " << cut;
+      EXPECT_EQ(reading->state.keys, states[whole - 1].keys) << "cut at " << cut;
+      EXPECT_EQ(reading->state.time, states[whole - 1].time);
+    }
+    EXPECT_EQ(reading->ignoredBytes, cut - (whole ? recordEnds[whole - 1] : kJournalHeader.size()));
+  }
+}
+
+TEST(JournalFormat, DamagedOrMisfittingRecordsEndTheReading) {
+  JournalRecord first;
+  first.SetText("12+3=\r\n15\r\n");
+  JournalRecord outside; // an edit past the end of the text
+  outside.Edit(100, 1, "x");
+  JournalRecord last;
+  last.AppendKeys("5");
+  const std::string good = std::string(kJournalHeader) + first.Bytes();
+  std::string flipped = good + last.Bytes();
+  flipped.back() ^= 0x20;
+
+  EXPECT_EQ(ReadJournal(good + outside.Bytes() + last.Bytes())->state.keys, "");
+  EXPECT_EQ(ReadJournal(good + outside.Bytes())->records, 1u);
+  EXPECT_EQ(ReadJournal(flipped)->state.keys, "");
+  EXPECT_EQ(ReadJournal(flipped)->state.text, "12+3=\r\n15\r\n");
+  EXPECT_EQ(ReadJournal(good + std::string(8, '\0'))->records, 1u);
+  EXPECT_FALSE(ReadJournal("not a journal").has_value());
+}
+
+TEST(ReceiptJournal, StartsInAFolderItCreatesAndRestoresTheLastStateWritten) {
+  TempFolder temp;
+  const std::string folder = temp / "state/deeper/tallystrip";
+  {
+    ReceiptJournal journal(folder);
+    std::optional<ReceiptState> restored;
+    ASSERT_EQ(journal.Open(restored), 0);
+    EXPECT_FALSE(restored.has_value());
+    for (size_t i = 0; i < kSteps.size(); ++i)
+      ASSERT_EQ(journal.Write(kSteps[i].text, kSteps[i].keys, At(9, static_cast<int>(i))), 0);
+  } // ends as a kill would: the journal stays
+  const std::optional<ReceiptState> restored = Reopen(folder);
+  ASSERT_TRUE(restored.has_value());
+  EXPECT_EQ(restored->text, kSteps.back().text);
+  EXPECT_EQ(restored->keys, kSteps.back().keys);
+  EXPECT_EQ(restored->time, (JournalTime{2026, 12, 16, 9, static_cast<int>(kSteps.size() - 1)}));
+  // Restored once more: a start keeps what it restored until the next change.
+  EXPECT_EQ(Reopen(folder)->text, kSteps.back().text);
+}
+
+TEST(ReceiptJournal, RemovedOnAChosenEndSoTheNextStartFindsNothing) {
+  TempFolder temp;
+  {
+    ReceiptJournal journal(temp.Path());
+    std::optional<ReceiptState> restored;
+    ASSERT_EQ(journal.Open(restored), 0);
+    ASSERT_EQ(journal.Write("12+3=\r\n15\r\n", "4", At(9, 0)), 0);
+    journal.Remove();
+  }
+  EXPECT_EQ(temp.Names(), std::vector<std::string>{});
+  EXPECT_FALSE(Reopen(temp.Path()).has_value());
+}
+
+// A long day of entries: each costs about its own bytes, and the journal
+// stays near the receipt's size however many there were.
+TEST(ReceiptJournal, GrowsWithTheChangeAndStaysNearTheReceiptsSize) {
+  TempFolder temp;
+  auto journal = std::make_unique<ReceiptJournal>(temp.Path());
+  std::optional<ReceiptState> restored;
+  ASSERT_EQ(journal->Open(restored), 0);
+  std::string text;
+  uint64_t largest = 0;
+  bool folded = false;
+  for (int i = 0; i < 1500; ++i) {
+    text += std::to_string(i) + "+1=\r\n" + std::to_string(i + 1) + "\r\n";
+    const uint64_t before = std::filesystem::file_size(journal->Path());
+    ASSERT_EQ(journal->Write(text, "", At(10, i / 100)), 0);
+    const uint64_t after = std::filesystem::file_size(journal->Path());
+    if (after > before) {
+      EXPECT_LT(after - before, 100u) << "an entry rewrote more than itself at " << i;
+    }
+    folded = folded || after < before;
+    largest = std::max(largest, after);
+  }
+  EXPECT_LT(largest, 2 * text.size() + 70 * 1024);
+  EXPECT_TRUE(folded) << "never folded into a snapshot";
+  journal.reset();
+  EXPECT_EQ(Reopen(temp.Path()).value_or(ReceiptState{}).text, text);
+}
+
+TEST(ReceiptJournal, OneProcessOwnsTheFolderAndAnotherLeavesItAlone) {
+  TempFolder temp;
+  ReceiptJournal owner(temp.Path());
+  std::optional<ReceiptState> restored;
+  ASSERT_EQ(owner.Open(restored), 0);
+  ASSERT_EQ(owner.Write("12+3=\r\n15\r\n", "", At(9, 0)), 0);
+  const std::string before = ReadBytes(owner.Path());
+
+  ReceiptJournal other(temp.Path());
+  EXPECT_EQ(other.Open(restored), EWOULDBLOCK);
+  EXPECT_FALSE(restored.has_value());
+  other.Remove();
+  EXPECT_EQ(ReadBytes(owner.Path()), before);
+}
+
+struct FaultCase {
+  const char* name;
+  std::function<void(FaultInjectingEnvironment&)> inject;
+  int result; // of the write that meets the fault
+};
+
+// A fault in the write after a first entry: the write is retried once as a
+// whole rewrite, and only when that fails too is the failure reported. The
+// journal then holds the first entry or the second whole, and the next write
+// that meets no fault makes it hold the latest state.
+TEST(ReceiptJournal, FaultsAreRetriedOnceThenReportedAndTheJournalIsNeverMixed) {
+  // Opening and a first entry make two writes, two syncs, one rename and one
+  // folder sync; the faults are counted from there.
+  const std::vector<FaultCase> cases = {
+      {"sync fails once", [](auto& e) { e.FailCall(CallKind::Sync, 3, EIO); }, 0},
+      {"sync fails twice",
+       [](auto& e) {
+         e.FailCall(CallKind::Sync, 3, EIO);
+         e.FailCall(CallKind::Sync, 4, EIO);
+       },
+       EIO},
+      {"write fails once", [](auto& e) { e.FailCall(CallKind::Write, 3, EIO); }, 0},
+      {"disk fills", [](auto& e) { e.ShortenWrite(3); }, ENOSPC},
+      {"rename fails",
+       [](auto& e) {
+         e.FailCall(CallKind::Write, 3, EIO);
+         e.FailCall(CallKind::Rename, 2, EACCES);
+       },
+       EACCES},
+      {"folder sync fails",
+       [](auto& e) {
+         e.FailCall(CallKind::Write, 3, EIO);
+         e.FailCall(CallKind::SyncFolder, 2, EIO);
+       },
+       EIO},
+  };
+  const std::string first = "12+3=\r\n15\r\n";
+  const std::string second = first + "15*2=\r\n30\r\n";
+  const std::string third = second + "note\r\n";
+  for (const FaultCase& fault : cases) {
+    SCOPED_TRACE(fault.name);
+    TempFolder temp;
+    FaultInjectingEnvironment environment;
+    EnvironmentScope scope(environment);
+    ReceiptJournal journal(temp.Path());
+    std::optional<ReceiptState> restored;
+    ASSERT_EQ(journal.Open(restored), 0);
+    ASSERT_EQ(journal.Write(first, "", At(9, 0)), 0);
+    fault.inject(environment);
+    EXPECT_EQ(journal.Write(second, "7", At(9, 1)), fault.result);
+    const std::optional<JournalReading> now = ReadJournal(ReadBytes(journal.Path()));
+    ASSERT_TRUE(now.has_value());
+    EXPECT_TRUE(now->state.text == first || (now->state.text == second && now->state.keys == "7"))
+        << now->state.text;
+    if (fault.result == 0) {
+      EXPECT_EQ(now->state.text, second);
+    }
+    EXPECT_EQ(temp.Names(), std::vector<std::string>{"receipt.journal"});
+    if (fault.result == ENOSPC)
+      continue; // the disk stays full
+    EXPECT_EQ(journal.Write(third, "", At(9, 2)), 0);
+    EXPECT_EQ(ReadJournal(ReadBytes(journal.Path()))->state.text, third);
+  }
+}
+
+} // namespace

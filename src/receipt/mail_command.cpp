@@ -10,7 +10,6 @@ namespace {
 
 const char* const kCaption = "Sending..";
 const char* const kProblemSending = "Problem sending email";
-const char* const kReplacementCharacter = "\xEF\xBF\xBD";
 
 // The connection manager's time-out in seconds. Ours answers at once; a
 // device's might hold the window this long.
@@ -22,30 +21,6 @@ std::string TooLongText(size_t bodyBytes, size_t room) {
 }
 
 } // namespace
-
-std::string QuotedMailBody(std::string_view receipt) {
-  std::string quoted;
-  quoted.reserve(receipt.size());
-  for (const char c : receipt) {
-    if (c == '"')
-      quoted += "\"\"";
-    else if (c == '\0')
-      quoted += kReplacementCharacter;
-    else
-      quoted += c;
-  }
-  return quoted;
-}
-
-std::string MailParameterText(std::string_view date, std::string_view quotedBody) {
-  std::string text = "-TO \"\"";
-  text += "-SUBJECT \"Calculator receipt roll - ";
-  text += date;
-  text += "\"-BODY \"";
-  text += quotedBody;
-  text += "\"";
-  return text;
-}
 
 void SendReceiptByMail(TCustomForm* owner, std::string_view receipt) {
   // Built before connecting, so the date and body are those of the moment

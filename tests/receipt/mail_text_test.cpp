@@ -1,6 +1,6 @@
 // The texts the e-mail command builds, read back with tmail.exe's own reader.
-#include "receipt/mail_command.h"
 #include "receipt/mail_date.h"
+#include "receipt/mail_text.h"
 
 #include "platform/mail/command_line.h"
 

@@ -106,11 +106,17 @@ private:
       component = info->Create(&root_);
       component->SetName(object.Name);
     }
+    // A component reused inside itself would become its own parent: a loop
+    // that every walk up the parents would follow for ever.
+    if (std::find(reading_.begin(), reading_.end(), component) != reading_.end())
+      throw EReadError("Error reading form data: " + object.Name + " lies inside itself");
     bindings_.BindField(object.Name, component);
     Place(*component, container);
     Apply(object, *component);
+    reading_.push_back(component);
     for (const TFormObject& child : object.Children)
       ReadChild(child, *component);
+    reading_.pop_back();
   }
 
   static void Place(TComponent& component, TComponent& container) {
@@ -130,7 +136,7 @@ private:
     const std::vector<const TPropInfo*> properties = AllProperties(info);
     for (const auto& [name, value] : object.Properties) {
       auto it = std::find_if(properties.begin(), properties.end(),
-                             [&name](const TPropInfo* p) { return p->Name == name; });
+                             [&wanted = name](const TPropInfo* p) { return p->Name == wanted; });
       if (it == properties.end())
         throw EReadError("Error reading " + object.Name + "." + name + ": Property does not exist");
       try {
@@ -195,6 +201,7 @@ private:
   TComponent& root_;
   const TFormBindings& bindings_;
   std::vector<Fixup> fixups_;
+  std::vector<TComponent*> reading_; // the components whose objects enclose the one being read
 };
 
 } // namespace

@@ -90,6 +90,7 @@ void BufferModified(int at, int inserted, int removed, int, const char*, void* m
 
 // The memo's text shown in two styles: its own font, and one with the control pictures.
 struct TMemoStyles {
+  explicit TMemoStyles(Fl_Text_Buffer& text) : Text(text) {}
   Fl_Text_Buffer& Text;
   Fl_Text_Buffer Marks;
   std::array<Fl_Text_Display::Style_Table_Entry, 2> Table{};

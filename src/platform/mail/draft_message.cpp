@@ -33,6 +33,17 @@ void SetBody(GMimeMessage* message, const std::string& body) {
   g_mime_message_set_mime_part(message, GMIME_OBJECT(part.object));
 }
 
+// A recipient in which GMime finds no address would be written as an empty
+// To header with no line end, swallowing the header after it: it is left out.
+void SetRecipient(GMimeMessage* message, const std::string& to) {
+  if (to.empty())
+    return;
+  g_mime_object_set_header(GMIME_OBJECT(message), "To", to.c_str(), "UTF-8");
+  if (internet_address_list_length(g_mime_message_get_addresses(message, GMIME_ADDRESS_TYPE_TO)) ==
+      0)
+    g_mime_object_remove_header(GMIME_OBJECT(message), "To");
+}
+
 std::string Written(GMimeMessage* message) {
   GMimeFormatOptions* options = g_mime_format_options_new();
   g_mime_format_options_set_newline_format(options, GMIME_NEWLINE_FORMAT_DOS);
@@ -58,8 +69,7 @@ std::string DraftMessage(const MailFields& fields, std::time_t written) {
   g_mime_message_set_date(message.object, date);
   g_date_time_unref(date);
   g_mime_message_set_subject(message.object, fields.subject.c_str(), "UTF-8");
-  if (!fields.to.empty())
-    g_mime_object_set_header(GMIME_OBJECT(message.object), "To", fields.to.c_str(), "UTF-8");
+  SetRecipient(message.object, fields.to);
   g_mime_object_set_header(GMIME_OBJECT(message.object), "MIME-Version", "1.0", nullptr);
   SetBody(message.object, fields.body);
   g_mime_object_set_header(GMIME_OBJECT(message.object), "X-Unsent", "1", nullptr);

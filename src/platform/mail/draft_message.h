@@ -7,7 +7,7 @@
 #include <string>
 
 // Headers Date (the given moment, local time), Subject (an encoded word when
-// it is not ASCII), To (only when there is a recipient), MIME-Version,
+// it is not ASCII), To (only when the recipient holds an address), MIME-Version,
 // Content-Type text/plain in UTF-8, Content-Transfer-Encoding
 // quoted-printable and X-Unsent: 1, which asks a client that honours it to
 // open the draft for sending; CR LF line ends throughout. The texts must be

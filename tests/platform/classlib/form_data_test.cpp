@@ -207,6 +207,20 @@ TEST(FormText, DamagedDataIsReportedNotTrusted) {
       EReadError);
 }
 
+TEST(ComponentTree, AComponentNamedInsideItselfIsReportedNotMadeItsOwnParent) {
+  const char* const texts[] = {
+      "object F: TForm\n  object P: TPanel\n    object P: TPanel\n    end\n  end\nend\n",
+      "object F: TForm\n  object P: TPanel\n    object Q: TPanel\n      object P: TPanel\n"
+      "      end\n    end\n  end\nend\n",
+      "object F: TForm\n  object M: TMainMenu\n    object I: TMenuItem\n      object I: "
+      "TMenuItem\n      end\n    end\n  end\nend\n",
+  };
+  for (const char* text : texts) {
+    TForm form(nullptr);
+    EXPECT_THROW(ReadComponentTree(ParseFormText(text), form, {}), EReadError) << text;
+  }
+}
+
 } // namespace
 
 void RegisterSampleForm();

@@ -72,6 +72,20 @@ TEST_F(DraftTest, RecipientAndNonAsciiSubjectAreEncodedAsHeaders) {
   EXPECT_EQ(subject.rfind("Quittung", 0), 0u) << subject;
 }
 
+TEST_F(DraftTest, ARecipientWithNoAddressIsLeftOutAndTheOtherHeadersStayWhole) {
+  const fs::path file = folder_ / "m.eml";
+  for (const char* to : {"a b", ",", "\"", "<>", "x\r\ny z"}) {
+    std::ofstream(file, std::ios::binary) << DraftMessage({to, "s", "b"}, kWritten);
+    Draft draft = ReadDraft(file);
+    EXPECT_EQ(draft.headerOrder,
+              (std::vector<std::string>{"Date", "Subject", "MIME-Version", "X-Unsent",
+                                        "Content-Type", "Content-Transfer-Encoding"}))
+        << to;
+    EXPECT_EQ(draft.headers["MIME-Version"], "1.0") << to;
+    EXPECT_EQ(draft.body, "b") << to;
+  }
+}
+
 TEST_F(DraftTest, SavingNeverReplacesAFileAndKeepsItPrivate) {
   const std::string base = (folder_ / "receipt-2026-12-14-090507").string();
   std::ofstream(base + ".eml") << "earlier";

@@ -5,8 +5,9 @@
 // quiet for --settle ms, so a window drawn in pieces counts once it is whole.
 //
 //   window_watch start --window TITLE -- COMMAND [ARG...]
-//       prints "mapped_ms drawn_ms rss_kb pss_kb uss_kb shared_objects", with the
-//       memory read once TITLE is drawn, then ends COMMAND.
+//       prints "mapped_ms drawn_ms cpu_ms rss_kb pss_kb uss_kb shared_objects", with
+//       the CPU time COMMAND has used and its memory read once TITLE is drawn, then
+//       ends COMMAND. On a busy machine the CPU time says what the wait cannot.
 //   window_watch click --window MAIN --device-width W --at X,Y --opens TITLE
 //                      --runs N -- COMMAND [ARG...]
 //       starts COMMAND, then N times clicks at (X, Y) of MAIN, given in device
@@ -32,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -310,6 +312,19 @@ struct Memory {
   long rss = 0, pss = 0, uss = 0, sharedObjects = 0;
 };
 
+// The time all threads of the process have run on a CPU, from the scheduler's own count.
+double CpuMsOf(pid_t pid) {
+  double ns = 0;
+  for (const auto& task :
+       std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::ifstream stat(task.path() / "schedstat");
+    double run = 0;
+    if (stat >> run)
+      ns += run;
+  }
+  return ns / 1e6;
+}
+
 Memory MemoryOf(pid_t pid) {
   Memory memory;
   const std::string proc = "/proc/" + std::to_string(pid);
@@ -384,9 +399,10 @@ void Click(Display* display) {
 void MeasureStart(Watcher& watcher, const Options& options) {
   Child child(options.command);
   const Watcher::Shown shown = watcher.WaitShown(options.Get("window"), child.started);
+  const double cpuMs = CpuMsOf(child.pid);
   const Memory memory = MemoryOf(child.pid);
-  std::printf("%.2f %.2f %ld %ld %ld %ld\n", MsBetween(child.started, shown.mapped),
-              MsBetween(child.started, shown.drawn), memory.rss, memory.pss, memory.uss,
+  std::printf("%.2f %.2f %.2f %ld %ld %ld %ld\n", MsBetween(child.started, shown.mapped),
+              MsBetween(child.started, shown.drawn), cpuMs, memory.rss, memory.pss, memory.uss,
               memory.sharedObjects);
 }
 

@@ -16,7 +16,7 @@
 //   window_watch keys  (the options of click) --keys K1,K2,...
 //       opens TITLE with one click, then N times presses the next key (keysym
 //       names, in turn) and prints "drawn_ms" of TITLE's redrawing.
-//   --settle MS (default 150) and --timeout MS (default 10000) go before the mode.
+//   --settle MS (default 200) and --timeout MS (default 10000) go before the mode.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -48,6 +48,8 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
+// No drawing seen yet.
+constexpr Clock::time_point kNever = Clock::time_point::min();
 
 double MsBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -145,30 +147,39 @@ public:
     }
     XSelectInput(display_, window, StructureNotifyMask);
     const XRectangle area = AreaOf(window);
-    std::optional<Clock::time_point> drawn;
+    Clock::time_point drawn = kNever;
     for (const Drawing& drawing : drawings)
       if (drawing.at >= since && Overlap(drawing.area, area))
-        drawn = std::max(drawn.value_or(drawing.at), drawing.at);
-    drawn = WaitDrawn(area, since, deadline, drawn);
-    return {window, std::min(mapped, *drawn), *drawn};
+        drawn = std::max(drawn, drawing.at);
+    drawn = WaitDrawn(window, area, since, deadline, drawn);
+    return {window, std::min(mapped, drawn), drawn};
   }
 
-  // The last drawing in `area` after `since`, once no drawing lands there for the settle time.
-  Clock::time_point WaitDrawn(const XRectangle& area, Clock::time_point since,
-                              Clock::time_point deadline,
-                              std::optional<Clock::time_point> drawn = std::nullopt) {
+  // The last drawing in `area` after `since`, once no drawing lands there for the
+  // settle time. A window given back and mapped again (as a program may do to have
+  // its window manager read new hints) counts from its last mapping.
+  Clock::time_point WaitDrawn(Window window, const XRectangle& area, Clock::time_point since,
+                              Clock::time_point deadline, Clock::time_point drawn = kNever) {
     Clock::time_point seen = Clock::now();
+    bool mapped = true;
     while (true) {
+      const bool settling = drawn != kNever && mapped;
       const std::optional<XEvent> event =
-          NextEvent(drawn ? std::min(deadline, seen + settle_) : deadline);
+          NextEvent(settling ? std::min(deadline, seen + settle_) : deadline);
       if (!event) {
-        if (drawn && Clock::now() < deadline)
-          return *drawn;
+        if (settling && Clock::now() < deadline)
+          return drawn;
         throw std::runtime_error("the window was not drawn, or never stopped drawing, in time");
+      }
+      // The withdrawal reaches the root window as well, and the new mapping as its frame's.
+      if ((event->type == UnmapNotify && event->xunmap.window == window) ||
+          (event->type == MapNotify && !mapped && Holds(event->xmap.window, window))) {
+        mapped = event->type == MapNotify;
+        drawn = kNever;
       }
       const std::optional<Drawing> drawing = DrawingOf(*event);
       if (drawing && drawing->at >= since && Overlap(drawing->area, area)) {
-        drawn = std::max(drawn.value_or(drawing->at), drawing->at);
+        drawn = std::max(drawn, drawing->at);
         seen = Clock::now();
       }
     }
@@ -217,6 +228,22 @@ private:
       return std::nullopt;
     const auto& damage = reinterpret_cast<const XDamageNotifyEvent&>(event);
     return Drawing{ServerTime(damage.timestamp), damage.area};
+  }
+
+  // Whether `inner` is `outer` or lies inside it.
+  bool Holds(Window outer, Window inner) {
+    for (Window window = inner; window != None && window != Root();) {
+      if (window == outer)
+        return true;
+      Window root, parent, *children = nullptr;
+      unsigned count = 0;
+      if (!XQueryTree(display_, window, &root, &parent, &children, &count))
+        return false;
+      if (children)
+        XFree(children);
+      window = parent;
+    }
+    return false;
   }
 
   static bool Overlap(const XRectangle& a, const XRectangle& b) {
@@ -447,7 +474,7 @@ void MeasureKeys(Watcher& watcher, const Options& options) {
     const Clock::time_point pressed = Clock::now();
     PressKey(watcher.display(), keys[run % keys.size()]);
     const Clock::time_point drawn =
-        watcher.WaitDrawn(area, pressed, pressed + std::chrono::seconds(10));
+        watcher.WaitDrawn(window, area, pressed, pressed + std::chrono::seconds(10));
     std::printf("%.2f\n", MsBetween(pressed, drawn));
     std::fflush(stdout);
     watcher.WaitQuiet();
@@ -459,7 +486,7 @@ void MeasureKeys(Watcher& watcher, const Options& options) {
 int main(int argc, char** argv) {
   try {
     const Options options = ParseOptions(argc, argv);
-    Watcher watcher(options.Number("settle", 150), options.Number("timeout", 10000));
+    Watcher watcher(options.Number("settle", 200), options.Number("timeout", 10000));
     if (options.mode == "start")
       MeasureStart(watcher, options);
     else if (options.mode == "click")

@@ -17,9 +17,9 @@ using Clock = std::chrono::steady_clock;
 constexpr unsigned kBufferMicroseconds = 50000;
 // A server that stops answering costs at most the sound's length and this.
 constexpr auto kGraceTime = std::chrono::milliseconds(500);
-// Finding no output can cost more than a click (a sound server's client
-// library tries to connect), so after a failed try the calls within this long
-// return at once without trying again.
+// Finding no output can cost more than a click (a plugin may load a whole
+// client library before its server turns out to be gone), so after a failed
+// try the calls within this long return at once without trying again.
 constexpr auto kRetryAfter = std::chrono::seconds(2);
 
 // The open output, the sample format it was set up for, and a period of

@@ -1,14 +1,22 @@
 // Appending the receipt's two-line entries to a memo one line at a time: the
 // cost per line must stay flat as the text grows. The baseline appends the
-// same bytes to a plain string.
+// same bytes to a plain string. Last, entries written by the tape recorder
+// into receipts of a thousand to a million lines.
+#include "bench_stats.h"
 #include "platform/classlib/application.h"
 #include "platform/classlib/form.h"
 #include "platform/classlib/memo.h"
+#include "receipt/tape_recorder.h"
 
 #include <benchmark/benchmark.h>
 
+#include <FL/Fl.H>
 #include <cstdlib>
+
+#include <array>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -19,10 +27,10 @@ void AddEntries(TStrings& lines, int64_t entries) {
   }
 }
 
-// A memo the size of the receipt's on a shown window.
+// A memo the size of the receipt's on a shown window, `left` pixels from the screen's edge.
 struct ShownMemo {
-  ShownMemo() {
-    form.SetBounds(0, 0, 238, 240);
+  explicit ShownMemo(int left = 0) {
+    form.SetBounds(left, 0, 238, 240);
     memo->SetParent(&form);
     memo->SetBounds(0, 0, 238, 184);
     form.Show();
@@ -97,10 +105,52 @@ void BM_StringAppendBaseline(benchmark::State& state) {
   SetLineCounter(state);
 }
 
+// One entry as the tape recorder writes it at the end of a shown receipt,
+// until drawn; the entry is taken away again untimed, so the receipt keeps its size.
+double SecondsToWriteEntry(TMemo& receipt) {
+  const size_t end = receipt.Text().size();
+  PendingKeys = "12+3";
+  const double seconds = SecondsTaken([&] {
+    WriteTapeEntry(15, receipt.Lines());
+    Application->ProcessMessages();
+    Fl::flush();
+  });
+  receipt.ReplaceBytes(end, receipt.Text().size(), "");
+  Fl::flush();
+  return seconds;
+}
+
+// Entries written into receipts of 1k, 100k and 1M lines, in turn in the same
+// run; "ratio" is the median time at 1M lines over that at 1k.
+void BM_TapeEntryGrowth(benchmark::State& state) {
+  if (SkippedWithoutDisplay(state))
+    return;
+  const std::array<int64_t, 3> entries{500, 50'000, 500'000};
+  std::vector<std::unique_ptr<ShownMemo>> receipts;
+  for (size_t i = 0; i < entries.size(); ++i) {
+    receipts.push_back(std::make_unique<ShownMemo>(static_cast<int>(i) * 250));
+    std::string text;
+    for (int64_t e = 0; e < entries[i]; ++e)
+      text += "12+3=\r\n15\r\n";
+    receipts.back()->memo->Append(text);
+  }
+  Application->ProcessMessages();
+  Fl::flush();
+  std::array<std::vector<double>, 3> times;
+  for (auto _ : state)
+    for (size_t i = 0; i < receipts.size(); ++i)
+      times[i].push_back(SecondsToWriteEntry(*receipts[i]->memo));
+  ReportMicroseconds(state, "1k_lines", times[0]);
+  ReportMicroseconds(state, "100k_lines", times[1]);
+  ReportMicroseconds(state, "1M_lines", times[2]);
+  state.counters["ratio"] = Median(times[2]) / Median(times[0]);
+}
+
 } // namespace
 
 // 5,000 and 50,000 entries are 10,000 and 100,000 lines.
 BENCHMARK(BM_MemoLinesAdd)->Arg(5'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoLinesAddShown)->Arg(5'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemoEntryPerEvent)->Arg(5'000)->Arg(50'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TapeEntryGrowth)->MinTime(2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StringAppendBaseline)->Arg(5'000)->Arg(50'000)->Unit(benchmark::kMillisecond);

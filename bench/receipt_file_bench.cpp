@@ -1,7 +1,10 @@
 // The receipt file's costs: loading 1 MiB and 16 MiB into a shown memo until
 // it is repainted, against reading the same bytes; saving 16 MiB with both
 // flushes, against writing and syncing them as `cp` + `sync -f` do; listing
-// 20,000 files into the picker's list; and typing at the end of 16 MiB.
+// 20,000 files into the picker's list; and typing at the end of a memo of
+// a million lines or 16 MiB, against typing into an empty one.
+#include "bench_stats.h"
+#include "platform/classlib/application.h"
 #include "platform/classlib/form.h"
 #include "platform/classlib/list_box.h"
 #include "platform/classlib/memo.h"
@@ -17,6 +20,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -54,9 +58,10 @@ bool SkippedWithoutDisplay(benchmark::State& state) {
   return true;
 }
 
+// A memo the size of the receipt's on a shown window, `left` pixels from the screen's edge.
 struct ShownMemo {
-  ShownMemo() {
-    form.SetBounds(0, 0, 238, 240);
+  explicit ShownMemo(int left = 0) {
+    form.SetBounds(left, 0, 238, 240);
     memo->SetParent(&form);
     memo->SetBounds(0, 0, 238, 184);
     form.Show();
@@ -149,20 +154,68 @@ void BM_ListFilesIntoList(benchmark::State& state) {
 }
 BENCHMARK(BM_ListFilesIntoList)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-// One character typed at the end of a 16 MiB receipt, then repainted.
+// One character typed at the end of a memo whose end is in view, and drawn;
+// the character is taken away again untimed, so the memo keeps its size.
+double SecondsToTypeAtEnd(TMemo& memo) {
+  const size_t end = memo.Text().size();
+  const double seconds = SecondsTaken([&] {
+    memo.ReplaceBytes(end, end, "7");
+    memo.SetSelStart(end + 1);
+    Fl::flush();
+  });
+  memo.ReplaceBytes(end, end + 1, "");
+  Fl::flush();
+  return seconds;
+}
+
+enum TypingCase { kMillionLines, kLargeReceipt, kOneLongLine, kKibibyteLine };
+
+std::string TypingText(TypingCase typingCase) {
+  switch (typingCase) {
+  case kMillionLines:
+    return Receipt(500'000 * 11);
+  case kLargeReceipt:
+    return Receipt(16 << 20);
+  case kOneLongLine:
+    return Receipt(16 << 20, true);
+  case kKibibyteLine:
+    break;
+  }
+  return Receipt(1 << 10, true);
+}
+
+// Typing at the end of a memo, alternating in the same run with typing into
+// an empty one beside it: "ratio" is the memo's median time over the empty
+// one's. The 1 KiB line fills the view as the 16 MiB line does, so it tells
+// the cost of drawing a full view from the cost of the text's size.
 void BM_TypeAtEndOfLargeReceipt(benchmark::State& state) {
   if (SkippedWithoutDisplay(state))
     return;
-  ShownMemo shown;
-  shown.memo->SetText(Receipt(16 << 20, state.range(0) == 1));
+  const auto typingCase = static_cast<TypingCase>(state.range(0));
+  const char* labels[] = {"1M lines", "16 MiB of tape lines", "16 MiB on one line",
+                          "1 KiB on one line"};
+  state.SetLabel(labels[typingCase]);
+  ShownMemo empty(0), large(250);
+  large.memo->Append(TypingText(typingCase));
+  Application->ProcessMessages();
   Fl::flush();
+  std::vector<double> emptyTimes, largeTimes;
   for (auto _ : state) {
-    const size_t end = shown.memo->Text().size();
-    shown.memo->ReplaceBytes(end, end, "7");
-    shown.memo->SetSelStart(end + 1);
-    Fl::flush();
+    emptyTimes.push_back(SecondsToTypeAtEnd(*empty.memo));
+    largeTimes.push_back(SecondsToTypeAtEnd(*large.memo));
+    state.SetIterationTime(largeTimes.back());
   }
+  ReportMicroseconds(state, "empty", emptyTimes);
+  ReportMicroseconds(state, "typed", largeTimes);
+  state.counters["ratio"] = Median(largeTimes) / Median(emptyTimes);
 }
-BENCHMARK(BM_TypeAtEndOfLargeReceipt)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TypeAtEndOfLargeReceipt)
+    ->Arg(kMillionLines)
+    ->Arg(kLargeReceipt)
+    ->Arg(kOneLongLine)
+    ->Arg(kKibibyteLine)
+    ->UseManualTime()
+    ->MinTime(2)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -32,6 +32,20 @@ int RedoKey(int, Fl_Text_Editor* editor) {
   return 1;
 }
 
+int CopyKey(int, Fl_Text_Editor* editor) {
+  if (TMemo* memo = MemoOf(editor))
+    memo->CopySelection(1);
+  editor->show_insert_position();
+  return 1;
+}
+
+int CutKey(int key, Fl_Text_Editor* editor) {
+  if (!editor->buffer()->selected())
+    return 1;
+  CopyKey(key, editor);
+  return Fl_Text_Editor::kf_delete(key, editor);
+}
+
 class TMemoEditor : public Fl_Text_Editor {
 public:
   TMemoEditor() : Fl_Text_Editor(0, 0, 185, 89) {
@@ -42,6 +56,11 @@ public:
     add_key_binding('/', FL_CTRL, UndoKey);
     add_key_binding('z', FL_CTRL | FL_SHIFT, RedoKey);
     add_key_binding('y', FL_CTRL, RedoKey);
+    // Copies leave out the breaks that split very long lines.
+    Rebind('c', FL_CTRL, CopyKey);
+    Rebind(FL_Insert, FL_CTRL, CopyKey);
+    Rebind('x', FL_CTRL, CutKey);
+    Rebind(FL_Delete, FL_SHIFT, CutKey);
     // The memo takes no tabs: Tab and Shift+Tab are left to move the focus.
     add_key_binding(FL_Tab, 0, kf_ignore);
     add_key_binding(FL_Tab, FL_SHIFT, kf_ignore);
@@ -54,14 +73,31 @@ public:
     if (memo) {
       memo->FlushPending();
       memo->ViewEditStart();
+      if (event == FL_KEYBOARD)
+        memo->StepOverSegmentBreak(Fl::event_key());
     }
     const int used = Fl_Text_Editor::handle(event);
-    if (memo)
+    if (memo) {
       memo->ViewEditDone();
+      // FLTK puts what the mouse, Shift and Ctrl+A select on the selection as
+      // shown; it goes again without the breaks that split very long lines.
+      if (event == FL_RELEASE || (event == FL_KEYBOARD && Selects()))
+        memo->CopySelection(0);
+    }
     return used;
   }
 
 private:
+  static bool Selects() {
+    return (Fl::event_state() & FL_SHIFT) ||
+           ((Fl::event_state() & FL_CTRL) && Fl::event_key() == 'a');
+  }
+
+  void Rebind(int key, int state, Key_Func function) {
+    remove_key_binding(key, state);
+    add_key_binding(key, state, function);
+  }
+
   // A read-only memo takes moving, selecting and copying keys only; without
   // WantReturns Enter is left to the form.
   static bool Accepts(const TMemo& memo, int event) {
@@ -355,6 +391,29 @@ void TMemo::ViewEditStart() {
   history_.BeginEvent();
 }
 
+// Backspace and Delete next to a segment break take the character beyond it,
+// as they would in a line that only wraps there.
+void TMemo::StepOverSegmentBreak(int key) {
+  if (buffer_->selected())
+    return;
+  auto& editor = static_cast<TMemoEditor&>(Widget());
+  const int at = editor.insert_position();
+  if (key == FL_BackSpace && at > 0 && text_.IsSegmentBreak(static_cast<size_t>(at - 1)))
+    editor.insert_position(at - 1);
+  else if (key == FL_Delete && text_.IsSegmentBreak(static_cast<size_t>(at)))
+    editor.insert_position(at + 1);
+}
+
+void TMemo::CopySelection(int destination) const {
+  int start = 0, end = 0;
+  if (!buffer_->selection_position(&start, &end) || start == end)
+    return;
+  char* shown = buffer_->text_range(start, end);
+  const std::string text = text_.WithoutSegmentBreaks(static_cast<size_t>(start), shown);
+  std::free(shown);
+  Fl::copy(text.data(), static_cast<int>(text.size()), destination);
+}
+
 void TMemo::ViewEdited(int at, int inserted, int removed) {
   if (showing_)
     return;
@@ -366,6 +425,8 @@ void TMemo::ViewEdited(int at, int inserted, int removed) {
   text_.TakeViewEdit(static_cast<size_t>(at), static_cast<size_t>(removed), text);
   std::free(text);
   edit.Inserted = text_.Bytes().substr(from, text_.Bytes().size() + (to - from) - before);
+  if (edit.Removed.empty() && edit.Inserted.empty())
+    return; // only a segment break, which comes back when the view is normalized
   history_.Record(std::move(edit));
   edited_ = true;
 }

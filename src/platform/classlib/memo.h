@@ -91,6 +91,9 @@ public:
   // For the memo's widget.
   void FlushPending() const;
   void ViewEditStart();
+  void StepOverSegmentBreak(int key);
+  // Puts the selected text on the selection (0) or the clipboard (1).
+  void CopySelection(int destination) const;
   void ViewEdited(int at, int inserted, int removed);
   void ViewEditDone();
 

@@ -47,17 +47,6 @@ size_t TMemoText::LineCount() const {
   return lineEnds_ + (open ? 1 : 0);
 }
 
-size_t TMemoText::LineStart(size_t at) const {
-  size_t p = at;
-  while (p > 0) {
-    const char before = bytes_[p - 1];
-    if (before == '\n' || (before == '\r' && (p == bytes_.size() || bytes_[p] != '\n')))
-      break;
-    --p;
-  }
-  return p;
-}
-
 size_t TMemoText::LineEnd(size_t at) const {
   size_t p = at;
   while (p < bytes_.size() && bytes_[p] != '\n' && bytes_[p] != '\r')
@@ -71,6 +60,83 @@ size_t TMemoText::FirstUnitAtOrAfter(size_t byte) const {
   return std::lower_bound(units_.begin(), units_.end(), byte,
                           [](const Unit& u, size_t b) { return u.Byte < b; }) -
          units_.begin();
+}
+
+size_t TMemoText::FirstUnitShownAtOrAfter(size_t displayOffset) const {
+  return std::lower_bound(units_.begin(), units_.end(), displayOffset,
+                          [](const Unit& u, size_t d) { return u.Display < d; }) -
+         units_.begin();
+}
+
+bool TMemoText::IsSegmentBreakAt(size_t byte) const {
+  const size_t i = FirstUnitAtOrAfter(byte);
+  return i < units_.size() && units_[i].Byte == byte && units_[i].ByteLength == 0;
+}
+
+bool TMemoText::IsSegmentBreak(size_t displayOffset) const {
+  const size_t i = FirstUnitShownAtOrAfter(displayOffset);
+  return i < units_.size() && units_[i].Display == displayOffset && units_[i].ByteLength == 0;
+}
+
+std::string TMemoText::WithoutSegmentBreaks(size_t from, std::string_view shown) const {
+  std::string text;
+  size_t copied = 0;
+  for (size_t i = FirstUnitShownAtOrAfter(from);
+       i < units_.size() && units_[i].Display < from + shown.size(); ++i) {
+    if (units_[i].ByteLength != 0)
+      continue;
+    text.append(shown, copied, units_[i].Display - from - copied);
+    copied = units_[i].Display - from + 1;
+  }
+  text.append(shown, copied);
+  return text;
+}
+
+namespace {
+
+// A segment of kSegmentChars characters holds at most this many bytes; the
+// searches for segment ends look no further.
+constexpr size_t kSegmentBytes = 4 * TMemoText::kSegmentChars + 4;
+// Bytes that may join into one shown character.
+constexpr size_t kSequenceReach = 3;
+
+} // namespace
+
+size_t TMemoText::SegmentStart(size_t at) const {
+  size_t floor = 0;
+  const size_t limit = at > kSegmentBytes ? at - kSegmentBytes : 0;
+  for (size_t i = at > kSequenceReach ? FirstUnitAtOrAfter(at - kSequenceReach + 1) : 0;
+       i > 0 && units_[i - 1].Byte >= limit; --i) {
+    if (units_[i - 1].ByteLength == 0) {
+      floor = units_[i - 1].Byte;
+      break;
+    }
+  }
+  size_t p = at;
+  while (p > floor) {
+    const char before = bytes_[p - 1];
+    if (before == '\n' || (before == '\r' && (p == bytes_.size() || bytes_[p] != '\n')))
+      break;
+    --p;
+  }
+  return p;
+}
+
+size_t TMemoText::SegmentEnd(size_t at) const {
+  size_t ceiling = bytes_.size();
+  for (size_t i = FirstUnitAtOrAfter(at + kSequenceReach + 1);
+       i < units_.size() && units_[i].Byte <= at + kSegmentBytes; ++i) {
+    if (units_[i].ByteLength == 0) {
+      ceiling = units_[i].Byte;
+      break;
+    }
+  }
+  size_t p = at;
+  while (p < ceiling && bytes_[p] != '\n' && bytes_[p] != '\r')
+    ++p;
+  if (p < ceiling)
+    p += bytes_[p] == '\r' && p + 1 < bytes_.size() && bytes_[p + 1] == '\n' ? 2 : 1;
+  return p;
 }
 
 size_t TMemoText::DisplayOffset(size_t byteOffset) const {
@@ -92,10 +158,8 @@ size_t TMemoText::ByteOffset(size_t displayOffset) const {
   return u.Byte + u.ByteLength + (displayOffset - (u.Display + u.DisplayLength));
 }
 
-void TMemoText::SpliceUnits(size_t from, size_t to, std::vector<Unit> units,
+void TMemoText::SpliceUnits(size_t first, size_t last, std::vector<Unit> units,
                             std::ptrdiff_t byteShift, std::ptrdiff_t displayShift) {
-  const size_t first = FirstUnitAtOrAfter(from);
-  const size_t last = FirstUnitAtOrAfter(to);
   for (size_t i = last; i < units_.size(); ++i) {
     units_[i].Byte += byteShift;
     units_[i].Display += displayShift;
@@ -106,11 +170,11 @@ void TMemoText::SpliceUnits(size_t from, size_t to, std::vector<Unit> units,
 }
 
 TViewChange TMemoText::Replace(size_t from, size_t to, std::string_view bytes) {
-  // Whole lines are shown afresh: a byte sequence or a CR LF never spans a
-  // line end, so what lies outside them keeps its look. The line before
-  // `from` is included, since its last byte may join the new ones.
-  size_t start = LineStart(from > 0 ? from - 1 : 0);
-  size_t end = LineEnd(to);
+  // Whole segments are shown afresh: a byte sequence or a CR LF never spans a
+  // line end or a segment break, so what lies outside them keeps its look.
+  // The segment before `from` is included, since its last byte may join the new ones.
+  size_t start = SegmentStart(from > 0 ? from - 1 : 0);
+  size_t end = SegmentEnd(to);
   std::string region = bytes_.substr(start, from - start);
   region += bytes;
   region.append(bytes_, to, end - to);
@@ -130,8 +194,22 @@ TViewChange TMemoText::Replace(size_t from, size_t to, std::string_view bytes) {
     units.push_back({start + at, displayStart + displayFrom, static_cast<uint8_t>(byteLength),
                      static_cast<uint8_t>(shown.size() - displayFrom)});
   };
+  size_t lineChars = 0;
+  const auto segmentBreak = [&](size_t at) {
+    const size_t displayFrom = shown.size();
+    shown += '\n';
+    unit(at, 0, displayFrom);
+    lineChars = 0;
+  };
+  // The break the region starts at went with the units it replaces.
+  if (IsSegmentBreakAt(start))
+    segmentBreak(0);
   for (size_t i = 0; i < region.size();) {
     const auto c = static_cast<uint8_t>(region[i]);
+    const bool lineEnd = c == '\r' || c == '\n';
+    if (!lineEnd && lineChars == kSegmentChars)
+      segmentBreak(i);
+    lineChars = lineEnd ? 0 : lineChars + 1;
     const size_t displayFrom = shown.size();
     if (c == '\r') {
       const size_t length = i + 1 < region.size() && region[i + 1] == '\n' ? 2 : 1;
@@ -154,7 +232,7 @@ TViewChange TMemoText::Replace(size_t from, size_t to, std::string_view bytes) {
       ++i;
     }
   }
-  SpliceUnits(start, end, std::move(units),
+  SpliceUnits(FirstUnitAtOrAfter(start), FirstUnitAtOrAfter(end), std::move(units),
               static_cast<std::ptrdiff_t>(region.size()) - static_cast<std::ptrdiff_t>(end - start),
               static_cast<std::ptrdiff_t>(shown.size()) -
                   static_cast<std::ptrdiff_t>(displayEnd - displayStart));
@@ -177,15 +255,16 @@ void TMemoText::TakeViewEdit(size_t at, size_t removed, std::string_view inserte
       bytes += inserted[i];
     }
   }
-  SpliceUnits(from, to, std::move(units),
+  // Units go by where they are shown: a segment break the user removed has no bytes.
+  SpliceUnits(FirstUnitShownAtOrAfter(at), FirstUnitShownAtOrAfter(at + removed), std::move(units),
               static_cast<std::ptrdiff_t>(bytes.size()) - static_cast<std::ptrdiff_t>(to - from),
               static_cast<std::ptrdiff_t>(inserted.size()) - static_cast<std::ptrdiff_t>(removed));
-  // The edit may split or join a CR LF at its edges, so the lines around it are counted again.
-  const size_t lineFrom = LineStart(from > 0 ? from - 1 : 0), lineTo = LineEnd(to);
-  lineEnds_ -= CountLineEnds(std::string_view(bytes_).substr(lineFrom, lineTo - lineFrom));
+  // The edit may split or join a CR LF at its edges, so a byte either side is counted again.
+  const size_t edgeFrom = from > 0 ? from - 1 : 0, edgeTo = std::min(to + 1, bytes_.size());
+  lineEnds_ -= CountLineEnds(std::string_view(bytes_).substr(edgeFrom, edgeTo - edgeFrom));
   bytes_.replace(from, to - from, bytes);
-  const size_t newTo = lineTo + bytes.size() - (to - from);
-  lineEnds_ += CountLineEnds(std::string_view(bytes_).substr(lineFrom, newTo - lineFrom));
+  const size_t newEdgeTo = edgeTo + bytes.size() - (to - from);
+  lineEnds_ += CountLineEnds(std::string_view(bytes_).substr(edgeFrom, newEdgeTo - edgeFrom));
   // The marked range moves with the edit.
   if (NeedsNormalizing() && dirtyFrom_ >= to)
     dirtyFrom_ += bytes.size() - (to - from);

@@ -4,6 +4,9 @@
 // and a lone CR show a line break, NUL and other control bytes their control
 // picture (U+2400 + byte), a byte that is not well-formed UTF-8 U+FFFD.
 // Everything else is shown as it is stored.
+// A line longer than kSegmentChars shown characters is shown in segments
+// separated by a break that stands for no byte: FLTK lays out a wrapped line
+// from its start after every change, which a line of megabytes makes slow.
 #pragma once
 
 #include <cstddef>
@@ -21,6 +24,8 @@ struct TViewChange {
 
 class TMemoText {
 public:
+  static constexpr size_t kSegmentChars = 2048;
+
   const std::string& Bytes() const { return bytes_; }
   size_t DisplayLength() const { return displayLength_; }
   // Lines as TStrings counts them: a final line end adds none.
@@ -43,6 +48,10 @@ public:
 
   size_t ByteOffset(size_t displayOffset) const;
   size_t DisplayOffset(size_t byteOffset) const;
+  // Whether the shown character at `displayOffset` is a segment break.
+  bool IsSegmentBreak(size_t displayOffset) const;
+  // Shown text [from, to) that starts at display offset `from`, without its segment breaks.
+  std::string WithoutSegmentBreaks(size_t from, std::string_view shown) const;
 
 private:
   struct Unit {
@@ -52,17 +61,23 @@ private:
     uint8_t DisplayLength;
   };
 
-  size_t LineStart(size_t at) const;
   size_t LineEnd(size_t at) const;
+  // The start of the segment holding `at`, and the end of the one holding
+  // `at`; a segment break nearer than a byte sequence's length is passed, so
+  // bytes that may join across it are shown afresh together.
+  size_t SegmentStart(size_t at) const;
+  size_t SegmentEnd(size_t at) const;
+  bool IsSegmentBreakAt(size_t byte) const;
   size_t FirstUnitAtOrAfter(size_t byte) const;
-  // Puts `units` in place of those within [from, to) and moves later ones.
-  void SpliceUnits(size_t from, size_t to, std::vector<Unit> units, std::ptrdiff_t byteShift,
+  size_t FirstUnitShownAtOrAfter(size_t displayOffset) const;
+  // Puts `units` in place of units_[first, last) and moves later ones.
+  void SpliceUnits(size_t first, size_t last, std::vector<Unit> units, std::ptrdiff_t byteShift,
                    std::ptrdiff_t displayShift);
 
   std::string bytes_;
   size_t displayLength_ = 0;
   size_t lineEnds_ = 0;     // CR LF, lone CR and lone LF
-  std::vector<Unit> units_; // sorted, non-overlapping
+  std::vector<Unit> units_; // sorted, non-overlapping; a segment break has no bytes
   size_t dirtyFrom_ = SIZE_MAX;
   size_t dirtyTo_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -252,6 +253,71 @@ TEST_F(TypedMemo, TabMovesTheFocusAndTypesNothing) {
   PressKey(form, FL_Tab, "\t", FL_SHIFT);
   EXPECT_TRUE(memo->Focused());
   EXPECT_EQ(memo->Text(), "a");
+}
+
+// A line longer than a segment is shown with breaks that stand for no byte;
+// the editing keys and the clipboard go by the bytes all the same.
+TEST_F(TypedMemo, EditingKeysAndCopiesInALineLongerThanASegmentGoByItsBytes) {
+  constexpr size_t segment = TMemoText::kSegmentChars;
+  const std::string before(segment - 1, 'x'), after(segment, 'y');
+  // The first segment ends with the "è"; the second holds the "y"s.
+  const std::string line = before + "\xc3\xa8" + after + "\0z"s;
+  const size_t breakAt = before.size() + 2;
+  struct Case {
+    const char* name;
+    std::function<void()> keys;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"Backspace at the start of a segment",
+       [&] {
+         PressKey(form, FL_Right, "");
+         PressKey(form, FL_BackSpace, "\b");
+       },
+       before + after + "\0z"s},
+      {"Delete at the end of a segment", [&] { PressKey(form, FL_Delete, ""); },
+       before + "\xc3\xa8" + after.substr(1) + "\0z"s},
+      {"typing at the start of a segment",
+       [&] {
+         PressKey(form, FL_Right, "");
+         TypeChar(form, 'Q');
+       },
+       before + "\xc3\xa8Q" + after + "\0z"s},
+      {"the whole line copied and pasted at its end",
+       [&] {
+         PressKey(form, 'a', "\x01", FL_CTRL);
+         PressKey(form, 'c', "\x03", FL_CTRL);
+         PressKey(form, FL_End, "", FL_CTRL);
+         PressKey(form, 'v', "\x16", FL_CTRL);
+       },
+       // The clipboard takes text: the NUL goes as its picture, as it is shown.
+       line + before + "\xc3\xa8" + after + "\u2400z"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    memo->SetText(line);
+    memo->SetSelStart(breakAt);
+    c.keys();
+    EXPECT_EQ(memo->Text(), c.text);
+    EXPECT_EQ(memo->Lines().Count(), 1);
+  }
+}
+
+TEST_F(TypedMemo, TypingAtTheEndOfAMegabyteLineChangesOnlyItsEnd) {
+  std::string line;
+  while (line.size() < (1u << 20))
+    line += "12+3=\xe2\x82\xac \0\xff"s;
+  memo->SetText(line);
+  PressKey(form, FL_End, "", FL_CTRL);
+  EXPECT_EQ(memo->SelStart(), line.size());
+  TypeChar(form, 'a');
+  PressKey(form, FL_Enter, "\r");
+  TypeChar(form, 'b');
+  EXPECT_EQ(memo->Text(), line + "a\r\nb");
+  for (int i = 0; i < 3; ++i)
+    PressKey(form, FL_BackSpace, "\b");
+  EXPECT_EQ(memo->Text(), line);
+  EXPECT_EQ(memo->SelStart(), line.size());
 }
 
 // A font draws one and the same box for every character it has no glyph for,

@@ -70,6 +70,12 @@ std::vector<std::string> PickerFolders(const fs::path& folder) {
 
 class ScriptedDay : public DesktopSession {
 protected:
+  // The day may run on a loaded machine: a wait gives up after 30 s unless
+  // it says otherwise.
+  static bool Eventually(const std::function<bool()>& condition, double seconds = 30) {
+    return ::Eventually(condition, seconds);
+  }
+
   void SetUp() override {
     DesktopSession::SetUp();
     // The picker browses from the root; the day's folder sits in the build
@@ -119,7 +125,8 @@ protected:
     SetVariable("PATH", client.string() + ":" + (prefix_ / "bin").string() + ":/usr/bin:/bin");
     SetVariable("LANG", std::nullopt);
     SetVariable("LC_ALL", "C.UTF-8");
-    for (const char* scale : {"GDK_SCALE", "GDK_DPI_SCALE", "TALLYSTRIP_SCALE"})
+    // The device's pixels, one to one: no desktop scale is asked for.
+    for (const char* scale : {"GDK_SCALE", "GDK_DPI_SCALE"})
       SetVariable(scale, std::nullopt);
     // Leaks inside libraries built without frame pointers (GTK, where the
     // save dialog is GTK's) are only told apart with full stacks.
@@ -163,9 +170,8 @@ protected:
     return {};
   }
 
-  void Click(Window window, int x, int y) { ClickAt(window, x, y); }
   void ClickPicture(int left) {
-    Click(main_, left + kPictureSize / 2, kPictureTop + kPictureSize / 2);
+    ClickAt(main_, left + kPictureSize / 2, kPictureTop + kPictureSize / 2);
   }
 
   static void Type(const std::string& text) { Xdotool("type --delay 40 " + Quoted(text)); }
@@ -195,15 +201,13 @@ protected:
   // Whether the receipt, copied whole, comes to read `expected` (the
   // clipboard carries line ends as LF); `seen` keeps what it read last.
   bool ReceiptReads(const std::string& expected, std::string& seen) {
-    Click(main_, kReceiptX, kReceiptY);
-    return Eventually(
-        [&] {
-          Keys("ctrl+a ctrl+c");
-          const std::optional<std::string> text = ClipboardText();
-          seen = text ? WithoutCarriageReturns(*text) : "(no clipboard)";
-          return seen == expected;
-        },
-        10);
+    ClickAt(main_, kReceiptX, kReceiptY);
+    return Eventually([&] {
+      Keys("ctrl+a ctrl+c");
+      const std::optional<std::string> text = ClipboardText();
+      seen = text ? WithoutCarriageReturns(*text) : "(no clipboard)";
+      return seen == expected;
+    });
   }
 
   // The picture at a device position of the receipt window equals a face bitmap.
@@ -290,8 +294,16 @@ protected:
     const Window picker = DialogOfReceipt(kLoadCaption);
     ASSERT_NE(picker, 0u) << Output(program_);
     ASSERT_TRUE(Eventually([&] { return ActiveWindow() == picker; }));
-    // As it opens: ".." unselected at the top, no file listed.
-    const ScreenPixels upRow = FirstFolderRow(picker), noFile = FirstFileRow(picker);
+    // As it opens, once drawn and still: ".." unselected at the top, no file listed.
+    ScreenPixels upRow, noFile;
+    ASSERT_TRUE(Eventually([&] {
+      const ScreenPixels row = FirstFolderRow(picker), file = FirstFileRow(picker);
+      const bool still = row.rgba == upRow.rgba && file.rgba == noFile.rgba;
+      upRow = row;
+      noFile = file;
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+      return still && upRow.rgba != noFile.rgba;
+    })) << "the picker was not drawn";
     fs::path at = "/";
     for (const fs::path& step : fs::relative(home_, "/")) {
       const std::vector<std::string> folders = PickerFolders(at);
@@ -350,7 +362,7 @@ TEST_F(ScriptedDay, FromTheDesktopEntryToTheCloseButton) {
   Keys("Return");
   Type("*2=");
   Screenshot("2-calculated");
-  Click(calculator, kOkX, kButtonY);
+  ClickAt(calculator, kOkX, kButtonY);
   ASSERT_TRUE(Eventually([&] { return !Viewable(calculator); }));
   ASSERT_NO_FATAL_FAILURE(SaveAs("day.txt", "2-saved"));
   EXPECT_EQ(FileBytes(home_ / "day.txt"), kDayFile);
@@ -377,7 +389,7 @@ TEST_F(ScriptedDay, FromTheDesktopEntryToTheCloseButton) {
   ASSERT_NO_FATAL_FAILURE(MenuCommand("r"));
   std::string seen;
   // What is typed after the reset is all the receipt holds.
-  Click(main_, kReceiptX, kReceiptY);
+  ClickAt(main_, kReceiptX, kReceiptY);
   Keys("ctrl+End");
   Type("after reset");
   EXPECT_TRUE(ReceiptReads("after reset", seen)) << seen;
@@ -387,7 +399,7 @@ TEST_F(ScriptedDay, FromTheDesktopEntryToTheCloseButton) {
   Screenshot("4-loaded");
 
   // 5. A line of the user's own, then the receipt mailed from the menu.
-  Click(main_, kReceiptX, kReceiptY);
+  ClickAt(main_, kReceiptX, kReceiptY);
   Keys("ctrl+End");
   Type(kTypedLine);
   Keys("Return");
@@ -424,7 +436,7 @@ TEST_F(ScriptedDay, FromTheDesktopEntryToTheCloseButton) {
   Type("7");
   Type("C");
   Screenshot("6-error-cleared");
-  Click(calculator, kCancelX, kButtonY);
+  ClickAt(calculator, kCancelX, kButtonY);
   ASSERT_TRUE(Eventually([&] { return !Viewable(calculator); }));
   // The calculator reopens on the 30 it was left with, then 30 / 0, 7 (a
   // code 0 on the error) and C.

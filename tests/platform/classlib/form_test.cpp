@@ -276,9 +276,9 @@ TEST(NoticeBox, ShowsTextAndCaptionWithOnlyAnOkButtonAndNoIcon) {
 
 TEST(NoticeBox, CtrlCCopiesTheWholeTextAndLeavesTheBoxOpen) {
   const std::string text = "Saved /tmp/r\xC3\xA9\"cu\" p.txt\r\nsecond line";
-  Clipboard()->SetAsText("before");
   TForm owner(nullptr);
   owner.Show();
+  Clipboard()->SetAsText("before");
   std::string copied;
   PushModalScript([&](TCustomForm& form) {
     PressKey(form, 'c', "\x03", FL_CTRL);

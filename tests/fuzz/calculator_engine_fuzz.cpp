@@ -15,7 +15,7 @@ namespace {
 
 // "-1.23456789012345E-308" and a separator typed after "-1E-308" both fit.
 constexpr size_t kLongestRendering = 22;
-// Bytes from here on click the button of kind (byte - kClickBase).
+// Byte kClickBase + kind clicks the button of that kind; any other byte is a key.
 constexpr uint8_t kClickBase = 0xE0;
 
 void CheckInvariants(const TCalculatorEngine& engine) {

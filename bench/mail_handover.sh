@@ -20,6 +20,8 @@ fi
 now_ns() { date +%s%N; }
 
 work=$(mktemp -d)
+# A receipt kept by a killed run must not come back as a notice in the next one.
+export XDG_STATE_HOME=$work/state
 children=()
 cleanup() {
   for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done

@@ -137,7 +137,7 @@ void BM_ListFilesIntoList(benchmark::State& state) {
     return;
   BenchFolder folder;
   for (int i = 0; i < state.range(0); ++i)
-    WriteFile(folder / ("f" + std::to_string(100000 + i) + ".txt"), "");
+    WriteFile(folder / std::string("f").append(std::to_string(100000 + i)).append(".txt"), "");
   TForm form(nullptr);
   form.SetBounds(0, 0, 232, 215);
   auto* list = new TListBox(&form);

@@ -129,8 +129,14 @@ if [ "${1:-}" = measure ]; then
   exit
 fi
 
+# A receipt kept by a killed run must not come back as a notice in the next one.
+export XDG_STATE_HOME
+XDG_STATE_HOME=$(mktemp -d)
 children=()
-cleanup() { for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+cleanup() {
+  for pid in "${children[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$XDG_STATE_HOME"
+}
 trap cleanup EXIT
 ensure_window_manager
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)

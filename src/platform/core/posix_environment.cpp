@@ -143,7 +143,7 @@ int PosixEnvironment::Remove(const std::string& path) {
 }
 
 int PosixEnvironment::SyncFolder(const std::string& path) {
-  int folder;
+  int folder = -1;
   if (const int error = OpenFile(path, O_RDONLY | O_DIRECTORY, 0, folder))
     return error;
   const int error = ErrorOf(fsync(folder));

@@ -138,7 +138,10 @@ ParsedCommandLine ParseMailCommandLine(std::string_view line) {
 
 std::string JoinedArguments(int argc, const char* const* argv) {
   std::string line;
-  for (int i = 1; i < argc; ++i)
-    line += (i > 1 ? " " : "") + std::string(argv[i]);
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1)
+      line += ' ';
+    line += argv[i];
+  }
   return line;
 }

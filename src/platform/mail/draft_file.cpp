@@ -42,7 +42,10 @@ bool WriteWhole(int fd, const std::string& text) {
 int CreateFree(const std::string& folder, std::time_t written, std::string& path) {
   const std::string base = folder + "/" + BaseName(written);
   for (int number = 1;; ++number) {
-    path = base + (number == 1 ? "" : "-" + std::to_string(number)) + ".eml";
+    path = base;
+    if (number > 1)
+      path.append("-").append(std::to_string(number));
+    path += ".eml";
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST)
       return fd;

@@ -52,8 +52,7 @@ void TButton::AdjustSize() {
     return;
   int w = 0, h = 0;
   Widget().measure_label(w, h);
-  SetBounds(Left(), Top(), ToDevicePixels(w) + horizontalPadding,
-            ToDevicePixels(h) + verticalPadding);
+  SetBounds(Left(), Top(), w + horizontalPadding, h + verticalPadding);
 }
 
 void PublishButton() {

@@ -77,19 +77,17 @@ int TControl::ParentOriginY() const {
   return group && !group->as_window() ? group->y() : 0;
 }
 
-// The widget holds the host's pixels; each value is scaled on its own, so a
-// device value read back is the one that was set.
 int TControl::Left() const {
-  return ToDevicePixels(widget_->x() - ParentOriginX());
+  return widget_->x() - ParentOriginX();
 }
 int TControl::Top() const {
-  return ToDevicePixels(widget_->y() - ParentOriginY());
+  return widget_->y() - ParentOriginY();
 }
 int TControl::Width() const {
-  return ToDevicePixels(widget_->w());
+  return widget_->w();
 }
 int TControl::Height() const {
-  return ToDevicePixels(widget_->h());
+  return widget_->h();
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -108,8 +106,7 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::SetWidgetBounds(int left, int top, int width, int height) {
-  widget_->resize(ToHostPixels(left) + ParentOriginX(), ToHostPixels(top) + ParentOriginY(),
-                  ToHostPixels(width), ToHostPixels(height));
+  widget_->resize(left + ParentOriginX(), top + ParentOriginY(), width, height);
   widget_->redraw();
   if (widget_->parent())
     widget_->parent()->redraw();
@@ -306,11 +303,11 @@ void TWinControl::AlignArea(int& left, int& top, int& width, int& height) const 
 }
 
 int TWinControl::ClientAreaWidth() const {
-  return ToDevicePixels(Group().w());
+  return Group().w();
 }
 
 int TWinControl::ClientAreaHeight() const {
-  return ToDevicePixels(Group().h());
+  return Group().h();
 }
 
 void TWinControl::BoundsChanged(int oldWidth, int oldHeight) {

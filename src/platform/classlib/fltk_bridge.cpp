@@ -61,7 +61,7 @@ Fl_Font ToFlFont(const TFont& font) {
 }
 
 int ToFlFontSize(const TFont& font) {
-  return ToHostPixels(-font.Height());
+  return -font.Height();
 }
 
 Fl_Font ControlPictureFont() {

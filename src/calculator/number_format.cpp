@@ -232,6 +232,8 @@ double OutOfRangeValue(std::string_view number) {
       e.remove_prefix(1);
     if (std::from_chars(e.data(), e.data() + e.size(), exponent).ec != std::errc())
       exponent = e.front() == '-' ? -1000000 : 1000000;
+    // Far past any double either way, and the sum below can no longer overflow.
+    exponent = std::clamp(exponent, -1000000LL, 1000000LL);
   }
   const size_t firstNonZero = mantissa.find_first_of("123456789");
   const size_t point = std::min(mantissa.find('.'), mantissa.size());

@@ -102,9 +102,21 @@ struct ParseRow {
 
 TEST(ParseDisplayNumber, ReadsRenderingsAndTypedEntries) {
   const ParseRow rows[] = {
-      {"0", 0},          {"12.", 12},         {".5", 0.5},           {"-05", -5},
-      {"+7", 7},         {"1E15", 1e15},      {"1.5E-7", 1.5e-7},    {"2e+3", 2000},
-      {" \t12\r\n", 12}, {"1E400", HUGE_VAL}, {"-1E400", -HUGE_VAL}, {"1E-400", 0},
+      {"0", 0},
+      {"12.", 12},
+      {".5", 0.5},
+      {"-05", -5},
+      {"+7", 7},
+      {"1E15", 1e15},
+      {"1.5E-7", 1.5e-7},
+      {"2e+3", 2000},
+      {" \t12\r\n", 12},
+      {"1E400", HUGE_VAL},
+      {"-1E400", -HUGE_VAL},
+      {"1E-400", 0},
+      // Exponents at the ends of a 64-bit integer.
+      {"-1e09223372036854775807", -HUGE_VAL},
+      {"0.001E-9223372036854775808", 0},
   };
   for (const ParseRow& row : rows) {
     SCOPED_TRACE(row.text);

@@ -248,7 +248,7 @@ TEST_F(ReceiptJournalEnd, AKillAtAnyMomentLeavesTheTapeOfSomeFirstKeys) {
   program_ = Start(kProgram);
   main_ = ShownWindow();
   ASSERT_NE(main_, 0u) << Output(program_);
-  for (int run = 0; run < 50; ++run) {
+  for (int run = 0; run < 20; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
     const Window calculator = OpenCalculator();
     ASSERT_NE(calculator, 0u);

@@ -123,17 +123,6 @@ protected:
     return starts;
   }
 
-  // Today's date as the C locale orders it (month, day, year), at the moment
-  // of asking.
-  static std::string Today() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char text[16];
-    std::strftime(text, sizeof text, "%m/%d/%Y", &local);
-    return text;
-  }
-
   // Process ids of the program's children, zombies included.
   std::vector<long> ChildrenOf(pid_t parent) {
     std::vector<long> children;

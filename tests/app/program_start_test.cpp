@@ -36,13 +36,8 @@ TEST_F(ProgramStart, SecondStartBringsACoveredCopyToTheFront) {
   const Window window = ShownWindow();
   ASSERT_NE(window, 0u) << Output(first);
 
-  const Window cover =
-      XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 600, 500, 0, 0, 0xFFFFFF);
-  XStoreName(display_, cover, "in front");
-  XMapWindow(display_, cover);
-  XSync(display_, False);
-  Xdotool("windowactivate --sync " + std::to_string(cover));
-  ASSERT_TRUE(Eventually([&] { return ActiveWindow() == cover; }));
+  Window cover = 0;
+  ASSERT_NO_FATAL_FAILURE(PutCoverInFront(cover));
 
   const Started second = Start(kProgram);
   EXPECT_EQ(ExitStatus(second), 0) << Output(second);

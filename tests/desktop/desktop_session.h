@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -292,6 +293,29 @@ protected:
     const Atom active = XInternAtom(display_, "_NET_ACTIVE_WINDOW", False);
     return static_cast<Window>(
         LongProperty(DefaultRootWindow(display_), active, XA_WINDOW).value_or(0));
+  }
+
+  // A plain window of another program, made the active one, so a test can
+  // see whether the program brings its own window back to the front.
+  void PutCoverInFront(Window& cover) {
+    cover =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 600, 500, 0, 0, 0x808080);
+    XStoreName(display_, cover, "in front");
+    XMapWindow(display_, cover);
+    XSync(display_, False);
+    Xdotool("windowactivate --sync " + std::to_string(cover));
+    ASSERT_TRUE(Eventually([&] { return ActiveWindow() == cover; }));
+  }
+
+  // Today's date as the C locale orders it (month, day, year), at the moment
+  // of asking.
+  static std::string Today() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[16];
+    std::strftime(text, sizeof text, "%m/%d/%Y", &local);
+    return text;
   }
 
   // Mouse and keys go through the X server as a user's would.

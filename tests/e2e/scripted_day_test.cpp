@@ -43,16 +43,6 @@ std::string FileBytes(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Today's date as the C locale orders it (month, day, year).
-std::string Today() {
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char text[16];
-  std::strftime(text, sizeof text, "%m/%d/%Y", &local);
-  return text;
-}
-
 // The folder list of the program's picker for `folder`: its sub-folders, in
 // byte order.
 std::vector<std::string> PickerFolders(const fs::path& folder) {
@@ -368,13 +358,8 @@ TEST_F(ScriptedDay, FromTheDesktopEntryToTheCloseButton) {
   EXPECT_EQ(FileBytes(home_ / "day.txt"), kDayFile);
 
   // 3. A second start gives way to the first, which comes to the front.
-  const Window cover =
-      XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 600, 500, 0, 0, 0x808080);
-  XStoreName(display_, cover, "in front");
-  XMapWindow(display_, cover);
-  XSync(display_, False);
-  Xdotool("windowactivate --sync " + std::to_string(cover));
-  ASSERT_TRUE(Eventually([&] { return ActiveWindow() == cover; }));
+  Window cover = 0;
+  ASSERT_NO_FATAL_FAILURE(PutCoverInFront(cover));
   const Started second = Start(ProgramOfDesktopEntry().string());
   EXPECT_EQ(ExitStatus(second, 30), 0) << Output(second);
   EXPECT_TRUE(Eventually([&] { return ActiveWindow() == main_; }));

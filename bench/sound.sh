@@ -84,7 +84,9 @@ title='^Tallystrip 2\.2$'
 # Prints "key value" lines: the window figures of one start of the program.
 gui_figures() {
   local pid window calc opened=() typed=() maps
-  "$program" >/dev/null 2>&1 &
+  # Each start keeps its own state: the receipt a killed start keeps would
+  # come back as a notice over the next one's window.
+  XDG_STATE_HOME=$(mktemp -d -p "$XDG_STATE_HOME") "$program" >/dev/null 2>&1 &
   pid=$!
   within_10s xdotool search --onlyvisible --name "$title"
   window=$(xdotool search --onlyvisible --name "$title" | head -n1)
@@ -129,7 +131,7 @@ if [ "${1:-}" = measure ]; then
   exit
 fi
 
-# A receipt kept by a killed run must not come back as a notice in the next one.
+# The program's state stays out of the user's: each start makes its own folder under this one.
 export XDG_STATE_HOME
 XDG_STATE_HOME=$(mktemp -d)
 children=()

@@ -49,6 +49,14 @@ void PlayClick(benchmark::State& state) {
 }
 BENCHMARK(PlayClick)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
 
+void PlayChime(benchmark::State& state) {
+  static const std::u16string path = *Utf8ToUtf16(ProgramFolder() + "res/parolacorretta.WAV");
+  for (auto _ : state)
+    benchmark::DoNotOptimize(PlaySoundW(path.c_str(), nullptr, 0));
+  played = true;
+}
+BENCHMARK(PlayChime)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+
 std::chrono::microseconds Length(const DecodedSound& sound) {
   return std::chrono::microseconds(sound.samples.size() / sound.channels * 1000000ULL / sound.rate);
 }

@@ -4,10 +4,13 @@
 # PlaySoundW of the click (the first call of a process and the calls after it);
 # on the release program under a virtual display with openbox, a click on the
 # calculator picture until the calculator window is mapped, and 10 digit keys
-# typed at full speed then OK clicked until the calculator window is gone; and
+# typed at full speed then the window closed (Alt+F4, through openbox) until it
+# is gone; and
 # whether the audio library is mapped once the program has started. Medians of
 # RUNS tries; the calculator window is watched by bench's window_wait, woken by
-# the X server's events, not by polling.
+# the X server's events, not by polling. Closing rather than OK keeps the
+# dialog's value 0, so every open plays the chime alone: after an OK with a new
+# value, the next open also plays the entry's tone for the value it presets.
 #   usage: bench/sound.sh   (after scripts/build; RUNS=9)
 #   PROGRAM=path/to/tallystrip bench/sound.sh   times that build's windows
 #   instead (another checkout's, to compare); its PlaySoundW rows are left out.
@@ -76,14 +79,13 @@ first_call_ms() {
   printf '%s\n' "${times[@]}" | median
 }
 
-# Device pixels: the calculator picture under the 26-pixel menu bar, and the
-# calculator's OK button.
-picture_x=25 picture_y=$((26 + 186 + 25)) ok_x=65 ok_y=45
+# Device pixels: the calculator picture under the 26-pixel menu bar.
+picture_x=25 picture_y=$((26 + 186 + 25))
 title='^Tallystrip 2\.2$'
 
 # Prints "key value" lines: the window figures of one start of the program.
 gui_figures() {
-  local pid window calc opened=() typed=() maps
+  local pid window opened=() typed=() maps
   # Each start keeps its own state: the receipt a killed start keeps would
   # come back as a notice over the next one's window.
   XDG_STATE_HOME=$(mktemp -d -p "$XDG_STATE_HOME") "$program" >/dev/null 2>&1 &
@@ -98,11 +100,9 @@ gui_figures() {
     xdotool click 1
     record_wait opened
     within_10s calculator_active
-    calc=$(xdotool search --onlyvisible --name '^Calculator$' | head -n1)
-    xdotool mousemove --sync --window "$calc" $ok_x $ok_y
     start_wait gone
     xdotool type --delay 0 1234567890
-    xdotool click 1
+    xdotool key alt+F4
     record_wait typed
     sleep 0.2
   done
@@ -177,7 +177,7 @@ echo "|$(printf -- '-%.0s' {1..52})|$(printf -- '-%.0s' {1..24})|-----------|---
 row "PlaySoundW of the click, from call to return (ms)" "$(awk -v c="$click" 'BEGIN { printf "<= %.0f; none: < 5", c + 25 }')" click
 row "first PlaySoundW of a process (ms)" "<= 150; none: < 5" first
 row "click on the picture -> calculator mapped (ms)" "$(awk -v c="$chime" 'BEGIN { printf "<= %.0f", c + 40 }')" opened
-row "10 digit keys, then OK -> calculator gone (ms)" "$(awk -v c="$click" 'BEGIN { printf "<= %.0f", 10 * (c + 30) + 300 }')" typed
+row "10 digit keys, then closed -> calculator gone (ms)" "$(awk -v c="$click" 'BEGIN { printf "<= %.0f", 10 * (c + 30) + 300 }')" typed
 row "libasound mapped once started" "no" mapped
 echo
 echo "every try (ms):"

@@ -190,9 +190,9 @@ void TCustomForm::Show() {
     return;
   }
   PlaceOnScreen();
-  Window().show();
   TCustomForm* opener = modal_ || borderStyle_ == bsDialog ? Opener() : nullptr;
-  SetWindowManagerHints(Window(), borderStyle_, borderIcons_, opener ? &opener->Window() : nullptr);
+  ShowWithWindowManagerHints(Window(), borderStyle_, borderIcons_,
+                             opener ? &opener->Window() : nullptr);
   ActivateWindow(Window());
 }
 

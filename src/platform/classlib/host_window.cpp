@@ -5,8 +5,6 @@
 #include <FL/x.H>
 
 #include <array>
-#include <chrono>
-#include <thread>
 
 namespace {
 
@@ -52,34 +50,22 @@ bool WindowManagerRunning() {
   return found;
 }
 
-// The window's WM_STATE: what its window manager has made of it (0, withdrawn, when none).
-long WmState(Window xid) {
-  const Atom wmState = AtomNamed("WM_STATE");
-  Atom type;
-  int format;
-  unsigned long count, remaining;
-  unsigned char* data = nullptr;
-  long state = WithdrawnState;
-  if (XGetWindowProperty(fl_display, xid, wmState, 0, 1, False, wmState, &type, &format, &count,
-                         &remaining, &data) == Success &&
-      data && count == 1 && format == 32)
-    state = *reinterpret_cast<long*>(data);
-  if (data)
-    XFree(data);
-  return state;
+// The atoms the hints are written with, fetched in one request.
+struct THintAtoms {
+  Atom motifHints, windowType, dialogType, normalType;
+};
+
+THintAtoms InternHintAtoms() {
+  const char* names[] = {"_MOTIF_WM_HINTS", "_NET_WM_WINDOW_TYPE", "_NET_WM_WINDOW_TYPE_DIALOG",
+                         "_NET_WM_WINDOW_TYPE_NORMAL"};
+  Atom atoms[4];
+  XInternAtoms(fl_display, const_cast<char**>(names), 4, False, atoms);
+  return {atoms[0], atoms[1], atoms[2], atoms[3]};
 }
 
-// Waits, a second at most, for the window manager to bring the window into `state`.
-void AwaitWmState(Window xid, bool managed) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(1);
-  while (((WmState(xid) != WithdrawnState) != managed) && std::chrono::steady_clock::now() < end) {
-    XSync(fl_display, False);
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-}
-
-void WriteHints(Fl_Window& window, TBorderStyle style, TBorderIcons icons,
-                Fl_Window* transientFor) {
+// Sends requests only: nothing here waits for the server's answer.
+void WriteHints(Fl_Window& window, TBorderStyle style, TBorderIcons icons, Fl_Window* transientFor,
+                const THintAtoms& atoms) {
   TStyleFrame frame = styleFrames[0];
   for (const TStyleFrame& f : styleFrames)
     if (f.style == style)
@@ -97,12 +83,10 @@ void WriteHints(Fl_Window& window, TBorderStyle style, TBorderIcons icons,
     functions |= funcMaximize, decorations |= decorMaximize;
   const Window xid = fl_xid(&window);
   const long motif[5] = {mwmHintsFunctions | mwmHintsDecorations, functions, decorations, 0, 0};
-  const Atom motifHints = AtomNamed("_MOTIF_WM_HINTS");
-  XChangeProperty(fl_display, xid, motifHints, motifHints, 32, PropModeReplace,
+  XChangeProperty(fl_display, xid, atoms.motifHints, atoms.motifHints, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(motif), 5);
-  const Atom type =
-      AtomNamed(frame.dialog ? "_NET_WM_WINDOW_TYPE_DIALOG" : "_NET_WM_WINDOW_TYPE_NORMAL");
-  XChangeProperty(fl_display, xid, AtomNamed("_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+  const Atom type = frame.dialog ? atoms.dialogType : atoms.normalType;
+  XChangeProperty(fl_display, xid, atoms.windowType, XA_ATOM, 32, PropModeReplace,
                   reinterpret_cast<const unsigned char*>(&type), 1);
   if (transientFor && transientFor->shown())
     XSetTransientForHint(fl_display, xid, fl_xid(transientFor));
@@ -112,23 +96,17 @@ void WriteHints(Fl_Window& window, TBorderStyle style, TBorderIcons icons,
 
 } // namespace
 
-// FLTK maps a window as it creates it, before these hints can be set, and a
-// window manager reads them when it takes the window on: so once it has taken
-// it on, the window is given back and mapped again with them in place.
-void SetWindowManagerHints(Fl_Window& window, TBorderStyle style, TBorderIcons icons,
-                           Fl_Window* transientFor) {
-  if (!window.shown())
-    return;
-  const Window xid = fl_xid(&window);
-  const bool managed = WindowManagerRunning();
-  if (managed) {
-    AwaitWmState(xid, true);
-    XWithdrawWindow(fl_display, xid, fl_screen);
-    AwaitWmState(xid, false);
-  }
-  WriteHints(window, style, icons, transientFor);
-  if (managed)
-    XMapWindow(fl_display, xid);
+// FLTK asks for the map as it creates the window, and a window manager reads
+// the hints when it takes the window on. Whatever waits for the server comes
+// first, so the hints follow the map in the same batch of requests and are in
+// place by the time the window manager looks.
+void ShowWithWindowManagerHints(Fl_Window& window, TBorderStyle style, TBorderIcons icons,
+                                Fl_Window* transientFor) {
+  fl_open_display();
+  const THintAtoms atoms = InternHintAtoms();
+  window.show();
+  if (window.shown())
+    WriteHints(window, style, icons, transientFor, atoms);
   XFlush(fl_display);
 }
 

@@ -14,10 +14,11 @@ struct TFrameExtents {
   int Left = 0, Right = 0, Top = 0, Bottom = 0;
 };
 
-// The border style and icons as decorations and allowed actions, the window
-// type, and the window it belongs to (none for a main window). For a shown window.
-void SetWindowManagerHints(Fl_Window& window, TBorderStyle style, TBorderIcons icons,
-                           Fl_Window* transientFor);
+// Shows the window with the border style and icons as decorations and allowed
+// actions, the window type, and the window it belongs to (none for a main
+// window), all in place before a window manager takes the window on.
+void ShowWithWindowManagerHints(Fl_Window& window, TBorderStyle style, TBorderIcons icons,
+                                Fl_Window* transientFor);
 
 TFrameExtents FrameExtents(Fl_Window& window);
 

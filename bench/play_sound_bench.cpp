@@ -1,7 +1,8 @@
 // PlaySoundW of the program's click, from call to return: the first call of a
 // process, which opens the output, and the calls after it, against the click's
-// own length as the baseline, and the lengths of the program's sounds. bench/sound.sh runs it with
-// and without a sound server; each run of FirstCallOfProcess needs a process of its own.
+// own length as the baseline; the same for the chime; and the lengths of the
+// program's sounds. bench/sound.sh runs it with and without a sound server;
+// each run of FirstCallOfProcess needs a process of its own.
 #include "platform/core/sound.h"
 
 #include "platform/core/module_file.h"

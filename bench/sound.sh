@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What sounds cost the user, in one run and one table, with no sound output, on
 # ALSA's plain null device and with a private PipeWire (scripts/sound-server):
-# PlaySoundW of the click (the first call of a process and the calls after it);
+# PlaySoundW of the click (the first call of a process and the calls after it)
+# and of the chime;
 # on the release program under a virtual display with openbox, a click on the
 # calculator picture until the calculator window is mapped, and 10 digit keys
 # typed at full speed then the window closed (Alt+F4, through openbox) until it
@@ -120,6 +121,7 @@ measure() {
   if [ -z "${PROGRAM:-}" ]; then
     echo "first $(first_call_ms)"
     echo "click $(bench_ms PlayClick)"
+    echo "chime_call $(bench_ms PlayChime)"
   fi
   [ "${1:-}" = gui ] && gui_figures
   return 0
@@ -175,6 +177,7 @@ echo
 printf '| %-50s | %-22s | %9s | %9s | %9s |\n' figure goal "no output" "ALSA null" PipeWire
 echo "|$(printf -- '-%.0s' {1..52})|$(printf -- '-%.0s' {1..24})|-----------|-----------|-----------|"
 row "PlaySoundW of the click, from call to return (ms)" "$(awk -v c="$click" 'BEGIN { printf "<= %.0f; none: < 5", c + 25 }')" click
+row "PlaySoundW of the chime, from call to return (ms)" "$(awk -v c="$chime" 'BEGIN { printf "<= %.0f; none: < 5", c + 25 }')" chime_call
 row "first PlaySoundW of a process (ms)" "<= 150; none: < 5" first
 row "click on the picture -> calculator mapped (ms)" "$(awk -v c="$chime" 'BEGIN { printf "<= %.0f", c + 40 }')" opened
 row "10 digit keys, then closed -> calculator gone (ms)" "$(awk -v c="$click" 'BEGIN { printf "<= %.0f", 10 * (c + 30) + 300 }')" typed

@@ -130,6 +130,9 @@ struct TMemoStyles {
   Fl_Text_Buffer& Text;
   Fl_Text_Buffer Marks;
   std::array<Fl_Text_Display::Style_Table_Entry, 2> Table{};
+  // The picture style takes the picture font from the first control picture
+  // on: opening that font would cost every start a font match and a mapped file.
+  bool PicturesShown = false;
 };
 
 namespace {
@@ -155,6 +158,12 @@ void StylesModified(int at, int inserted, int removed, int, const char*, void* d
     if (IsControlPicture(view, i))
       marks.replace(i, 3, 3, pictureStyle), i += 2;
   std::free(text);
+  // The view reads the table through its pointer, and lays its lines out
+  // again after this change.
+  if (!styles.PicturesShown && marks.find(pictureStyle) != std::string::npos) {
+    styles.PicturesShown = true;
+    styles.Table[1].font = ControlPictureFont();
+  }
   styles.Marks.replace(at, at + removed, marks.c_str());
 }
 
@@ -307,7 +316,8 @@ void TMemo::ApplyStyles() {
   const Fl_Color color = ToFlColor(Font().Color());
   const int size = ToFlFontSize(Font());
   styles_->Table[0] = {color, ToFlFont(Font()), size, 0};
-  styles_->Table[1] = {color, ControlPictureFont(), size, 0};
+  styles_->Table[1] = {color, styles_->PicturesShown ? ControlPictureFont() : ToFlFont(Font()),
+                       size, 0};
   static_cast<TMemoEditor&>(Widget()).highlight_data(&styles_->Marks, styles_->Table.data(), 2, 0,
                                                      nullptr, nullptr);
 }

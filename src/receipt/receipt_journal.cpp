@@ -108,23 +108,27 @@ int ReceiptJournal::Open(std::optional<ReceiptState>& restored) {
     Close();
     return error;
   }
-  ReceiptState state;
   if (const std::optional<JournalReading> reading = ReadJournal(left)) {
-    state = reading->state;
+    const ReceiptState& state = reading->state;
     if (!state.text.empty() || !state.keys.empty())
       restored = state;
+    writtenText_ = state.text;
+    writtenKeys_ = state.keys;
+    writtenTime_ = state.time;
   }
-  if (const int error = Rewrite(state.text, state.keys, state.time)) {
-    Close();
-    restored.reset();
-    return error;
-  }
+  // What was left already reads as this state, so nothing is written before
+  // the window shows; the first write starts the journal afresh.
+  needsRewrite_ = true;
   return 0;
 }
 
 int ReceiptJournal::Write(const std::string& text, const std::string& keys, const LocalTime& now) {
   if (lock_ < 0)
     return EBADF;
+  // Until the first write the journal on disk is the one left, which already
+  // reads as this state (or there is none and the state is empty).
+  if (file_ < 0 && text == writtenText_ && keys == writtenKeys_)
+    return 0;
   const JournalTime time = JournalTimeOf(now);
   if (!needsRewrite_ && Append(text, keys, time) == 0)
     return 0;

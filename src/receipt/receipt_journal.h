@@ -2,10 +2,10 @@
 // folder of the user's state, kept while the program runs, so that an end
 // the user did not choose (a kill, a crash, a logout, a power cut) does not
 // cost the receipt. Each write adds only what changed since the last one
-// and syncs it; now and then, and at every start, the journal is rewritten
-// as one snapshot so that it stays about the size of the receipt. One
-// process at a time owns the folder (a lock). All file work goes through the
-// environment in force. See journal_format.h for the bytes.
+// and syncs it; now and then, and at the first write of each run, the
+// journal is rewritten as one snapshot so that it stays about the size of the
+// receipt. One process at a time owns the folder (a lock). All file work goes
+// through the environment in force. See journal_format.h for the bytes.
 #pragma once
 
 #include "platform/core/environment.h"
@@ -22,12 +22,12 @@ public:
   ReceiptJournal(const ReceiptJournal&) = delete;
   ReceiptJournal& operator=(const ReceiptJournal&) = delete;
 
-  // Creates the folder where needed, takes its lock, reads what an earlier
-  // run left and starts the journal afresh with that state. Returns 0 or
+  // Creates the folder where needed, takes its lock and reads what an
+  // earlier run left, writing nothing: a start costs no sync. Returns 0 or
   // the errno of the step that failed (EWOULDBLOCK: another process owns the
   // folder); restored is set when a receipt or pending keys were left.
   int Open(std::optional<ReceiptState>& restored);
-  bool IsOpen() const { return file_ >= 0; }
+  bool IsOpen() const { return lock_ >= 0; }
 
   // Makes the journal hold this state, durably, before it returns. After a
   // failure the next write rewrites it whole; a failing append is retried at

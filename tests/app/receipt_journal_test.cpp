@@ -134,6 +134,24 @@ protected:
     return shown;
   }
 
+  // What a receipt that is not empty holds, LF-ended, copied through the
+  // clipboard without a change to it. The clipboard must have no owner
+  // before: the first one is then this copy.
+  std::string CopiedReceipt() {
+    const Atom clipboard = XInternAtom(display_, "CLIPBOARD", False);
+    std::optional<std::string> copied;
+    Eventually(
+        [&] {
+          ClickAt(main_, kReceiptX, kReceiptY);
+          Keys("ctrl+a ctrl+c");
+          if (Eventually([&] { return XGetSelectionOwner(display_, clipboard) != None; }, 1))
+            copied = ClipboardText();
+          return copied.has_value();
+        },
+        5);
+    return copied ? WithoutCarriageReturns(*copied) : "(not read)";
+  }
+
   // Waits for the program to end; the signals keep their meaning in the status.
   int EndStatus() {
     int status = 0;
@@ -230,8 +248,11 @@ std::vector<std::string> Tapes(const std::vector<std::string>& keyStrings) {
 }
 
 // Each run types the same keys into the calculator as fast as it takes them
-// and is killed at a random moment; the next start must show the tape of
-// some first part of those keys, led by the keys the run before left pending.
+// and is killed at a random moment; the next start must show the receipt the
+// run began with, followed by the tape of some first part of those keys, led
+// by the keys the run before left pending. The receipt is never cleared, so a
+// run costs no wait for the journal, and it is never empty, so it reads back
+// without being changed.
 TEST_F(ReceiptJournalEnd, AKillAtAnyMomentLeavesTheTapeOfSomeFirstKeys) {
   const std::string sequence = "12+3=4*5=6-7+8=9-1=";
   std::vector<std::string> prefixes;
@@ -241,20 +262,19 @@ TEST_F(ReceiptJournalEnd, AKillAtAnyMomentLeavesTheTapeOfSomeFirstKeys) {
   ASSERT_EQ(tapes.size(), prefixes.size());
   ASSERT_NE(tapes.back(), "") << "keytrace gave no tape";
 
-  StartWindowManager();
+  StartReceipt();
+  Calculate("1+1=");
+  std::string receipt; // as the last start showed it
+  ASSERT_TRUE(ReceiptReads("1+1=\n2\n", receipt)) << receipt;
+  ASSERT_TRUE(JournalHolds("1+1=\r\n2\r\n", ""));
   std::mt19937 random(20261216);
   std::uniform_int_distribution<int> moment(0, 600); // ms after typing starts
   std::string pending;                               // what the run before left
-  program_ = Start(kProgram);
-  main_ = ShownWindow();
-  ASSERT_NE(main_, 0u) << Output(program_);
-  for (int run = 0; run < 20; ++run) {
+  for (int run = 0; run < 50; ++run) {
     SCOPED_TRACE("run " + std::to_string(run));
-    const Window calculator = OpenCalculator();
-    ASSERT_NE(calculator, 0u);
+    ASSERT_NE(OpenCalculator(), 0u);
     pid_t typist = 0;
-    const std::string keys = sequence;
-    const char* argv[] = {"xdotool", "type", "--delay", "0", keys.c_str(), nullptr};
+    const char* argv[] = {"xdotool", "type", "--delay", "0", sequence.c_str(), nullptr};
     ASSERT_EQ(posix_spawnp(&typist, "xdotool", nullptr, nullptr, const_cast<char**>(argv), environ),
               0);
     std::this_thread::sleep_for(std::chrono::milliseconds(moment(random)));
@@ -268,21 +288,17 @@ TEST_F(ReceiptJournalEnd, AKillAtAnyMomentLeavesTheTapeOfSomeFirstKeys) {
     ASSERT_NE(main_, 0u) << Output(program_);
     const std::optional<ReceiptState> restored = JournalState();
     ASSERT_TRUE(restored.has_value());
-    if (!restored->text.empty() || !restored->keys.empty()) {
-      ASSERT_TRUE(Eventually([&] { return Notices().size() == 1; }));
-      Keys("Return");
-      ASSERT_TRUE(Eventually([&] { return Notices().empty(); }));
-    }
-    const std::string shown = ShownReceipt();
+    ASSERT_TRUE(Eventually([&] { return Notices().size() == 1; }));
+    Keys("Return");
+    ASSERT_TRUE(Eventually([&] { return Notices().empty(); }));
+    const std::string shown = CopiedReceipt();
     std::set<std::string> possible;
-    for (std::string tape : tapes)
-      possible.insert(tape.empty() ? tape : pending + tape);
-    EXPECT_TRUE(possible.contains(shown)) << "restored: " << shown << "\nled by: " << pending;
+    for (const std::string& tape : tapes)
+      possible.insert(receipt + (tape.empty() ? tape : pending + tape));
+    ASSERT_TRUE(possible.contains(shown))
+        << "restored: " << shown << "\nafter: " << receipt << "\nled by: " << pending;
+    receipt = shown;
     pending = restored->keys;
-    // A clean tape for the next run; the pending keys stay, as they do.
-    ClickAt(main_, kReceiptX, kReceiptY);
-    ResetReceipt();
-    ASSERT_TRUE(JournalHolds("", pending));
   }
 }
 

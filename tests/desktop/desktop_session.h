@@ -323,9 +323,18 @@ protected:
     return std::system(("xdotool " + arguments + " >/dev/null 2>&1").c_str());
   }
 
-  static void ClickAt(Window window, int x, int y) {
-    Xdotool("mousemove --sync --window " + std::to_string(window) + " " + std::to_string(x) + " " +
-            std::to_string(y) + " click 1");
+  // xdotool's --sync waits for the pointer to move: where it already is, it
+  // waits out its 15 s limit, so it is asked for only when there is a move.
+  void ClickAt(Window window, int x, int y) {
+    Window root, child;
+    int rootX, rootY, atX = -1, atY = -1;
+    unsigned int buttons;
+    const bool there =
+        XQueryPointer(display_, window, &root, &child, &rootX, &rootY, &atX, &atY, &buttons) &&
+        atX == x && atY == y;
+    Xdotool(std::string("mousemove ") + (there ? "" : "--sync ") + "--window " +
+            std::to_string(window) + " " + std::to_string(x) + " " + std::to_string(y) +
+            " click 1");
   }
 
   // The clipboard's text as UTF-8, or nothing when no one answers.

@@ -118,6 +118,39 @@ TEST(ReceiptJournal, StartsInAFolderItCreatesAndRestoresTheLastStateWritten) {
   EXPECT_EQ(Reopen(folder)->text, kSteps.back().text);
 }
 
+// A start costs no write or sync, with or without a receipt to restore; the
+// first change makes the journal, and until then the one left stands.
+TEST(ReceiptJournal, AStartWritesNothingUntilTheStateChanges) {
+  TempFolder temp;
+  FaultInjectingEnvironment environment;
+  EnvironmentScope scope(environment);
+  const std::string folder = temp / "tallystrip";
+  const auto syncs = [&] {
+    return environment.Calls(CallKind::Sync) + environment.Calls(CallKind::SyncFolder);
+  };
+  {
+    ReceiptJournal journal(folder);
+    std::optional<ReceiptState> restored;
+    ASSERT_EQ(journal.Open(restored), 0);
+    EXPECT_EQ(journal.Write("", "", At(9, 0)), 0);
+    EXPECT_EQ(syncs(), 0);
+    EXPECT_FALSE(std::filesystem::exists(journal.Path()));
+    ASSERT_EQ(journal.Write("12+3=\r\n15\r\n", "4", At(9, 1)), 0);
+    EXPECT_GT(syncs(), 0);
+  }
+  const int written = syncs();
+  {
+    ReceiptJournal journal(folder);
+    std::optional<ReceiptState> restored;
+    ASSERT_EQ(journal.Open(restored), 0);
+    ASSERT_TRUE(restored.has_value());
+    EXPECT_EQ(journal.Write(restored->text, restored->keys, At(9, 2)), 0);
+    EXPECT_EQ(syncs(), written);
+    ASSERT_EQ(journal.Write(restored->text + "note", "", At(9, 3)), 0);
+  }
+  EXPECT_EQ(Reopen(folder).value_or(ReceiptState{}).text, "12+3=\r\n15\r\nnote");
+}
+
 TEST(ReceiptJournal, RemovedOnAChosenEndSoTheNextStartFindsNothing) {
   TempFolder temp;
   {
@@ -143,7 +176,9 @@ TEST(ReceiptJournal, GrowsWithTheChangeAndStaysNearTheReceiptsSize) {
   bool folded = false;
   for (int i = 0; i < 1500; ++i) {
     text += std::to_string(i) + "+1=\r\n" + std::to_string(i + 1) + "\r\n";
-    const uint64_t before = std::filesystem::file_size(journal->Path());
+    // The first entry makes the journal: nothing is written at the start.
+    const uint64_t before =
+        std::filesystem::exists(journal->Path()) ? std::filesystem::file_size(journal->Path()) : 0;
     ASSERT_EQ(journal->Write(text, "", At(10, i / 100)), 0);
     const uint64_t after = std::filesystem::file_size(journal->Path());
     if (after > before) {
@@ -184,27 +219,27 @@ struct FaultCase {
 // journal then holds the first entry or the second whole, and the next write
 // that meets no fault makes it hold the latest state.
 TEST(ReceiptJournal, FaultsAreRetriedOnceThenReportedAndTheJournalIsNeverMixed) {
-  // Opening and a first entry make two writes, two syncs, one rename and one
-  // folder sync; the faults are counted from there.
+  // Opening writes nothing; a first entry makes one write, one sync, one
+  // rename and one folder sync. The faults are counted from there.
   const std::vector<FaultCase> cases = {
-      {"sync fails once", [](auto& e) { e.FailCall(CallKind::Sync, 3, EIO); }, 0},
+      {"sync fails once", [](auto& e) { e.FailCall(CallKind::Sync, 2, EIO); }, 0},
       {"sync fails twice",
        [](auto& e) {
+         e.FailCall(CallKind::Sync, 2, EIO);
          e.FailCall(CallKind::Sync, 3, EIO);
-         e.FailCall(CallKind::Sync, 4, EIO);
        },
        EIO},
-      {"write fails once", [](auto& e) { e.FailCall(CallKind::Write, 3, EIO); }, 0},
-      {"disk fills", [](auto& e) { e.ShortenWrite(3); }, ENOSPC},
+      {"write fails once", [](auto& e) { e.FailCall(CallKind::Write, 2, EIO); }, 0},
+      {"disk fills", [](auto& e) { e.ShortenWrite(2); }, ENOSPC},
       {"rename fails",
        [](auto& e) {
-         e.FailCall(CallKind::Write, 3, EIO);
+         e.FailCall(CallKind::Write, 2, EIO);
          e.FailCall(CallKind::Rename, 2, EACCES);
        },
        EACCES},
       {"folder sync fails",
        [](auto& e) {
-         e.FailCall(CallKind::Write, 3, EIO);
+         e.FailCall(CallKind::Write, 2, EIO);
          e.FailCall(CallKind::SyncFolder, 2, EIO);
        },
        EIO},

@@ -13,6 +13,15 @@
 
 #include <cstdlib>
 
+namespace {
+
+// Fl::wait runs the due timers and then blocks until an event, so a timer
+// that terminates would leave the loops asleep. While an idle callback is
+// set, Fl::wait returns at once instead.
+void KeepLoopsAwake(void*) {}
+
+} // namespace
+
 TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
 
 TApplication::~TApplication() {
@@ -36,6 +45,12 @@ void TApplication::Run() {
   while (!terminated_ && mainForm_ && mainForm_->Window().shown())
     HandleMessage();
   terminated_ = true;
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  if (!Fl::has_idle(KeepLoopsAwake))
+    Fl::add_idle(KeepLoopsAwake);
 }
 
 void TApplication::FitMainForm() {

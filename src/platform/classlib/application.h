@@ -38,7 +38,9 @@ public:
   // Shows the main form and handles events until Terminate or until the main
   // form closes. A request of the session to end raises OnSuddenEnd.
   void Run();
-  void Terminate() { terminated_ = true; }
+  // Ends Run and every modal showing, even when called from a timer with no
+  // event to follow.
+  void Terminate();
   bool Terminated() const { return terminated_; }
   // Handles the events that are waiting, repaints included, and returns.
   void ProcessMessages();

@@ -48,6 +48,23 @@ TEST_F(MainForm, TerminateFromAMenuCommandEndsRunAndAnyModalShowing) {
   EXPECT_TRUE(Application->Terminated());
 }
 
+// Fl::wait runs a due timer and then sleeps until the next event or timer:
+// the watchdog is the only thing left to wake a loop that missed the Terminate,
+// and it is due by then.
+TEST_F(MainForm, TerminateFromATimerEndsRunWithNoEventToFollow) {
+  form->Show();
+  WaitUntilShown(*form);
+  bool watchdogFired = false;
+  const Fl_Timeout_Handler watchdog = [](void* fired) { *static_cast<bool*>(fired) = true; };
+  Fl::add_timeout(0.1, [](void*) { Application->Terminate(); });
+  Fl::add_timeout(10, watchdog, &watchdogFired);
+  Application->Run();
+  Application->ProcessMessages(); // runs the watchdog if it is due
+  Fl::remove_timeout(watchdog, &watchdogFired);
+  EXPECT_FALSE(watchdogFired);
+  EXPECT_TRUE(form->Visible());
+}
+
 TEST_F(MainForm, AnExceptionFromATimerReachesTheReportAndTheLoopGoesOn) {
   std::string text;
   Fl::add_timeout(0.01, [](void*) { throw Exception("Stream write error"); });

@@ -52,7 +52,8 @@ void TButton::AdjustSize() {
     return;
   int w = 0, h = 0;
   Widget().measure_label(w, h);
-  SetBounds(Left(), Top(), w + horizontalPadding, h + verticalPadding);
+  SetBounds(Left(), Top(), ToDevicePixels(w) + horizontalPadding,
+            ToDevicePixels(h) + verticalPadding);
 }
 
 void PublishButton() {

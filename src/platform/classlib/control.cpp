@@ -77,17 +77,19 @@ int TControl::ParentOriginY() const {
   return group && !group->as_window() ? group->y() : 0;
 }
 
+// The widget holds the host's pixels; each value is scaled on its own, so a
+// device value read back is the one that was set.
 int TControl::Left() const {
-  return widget_->x() - ParentOriginX();
+  return ToDevicePixels(widget_->x() - ParentOriginX());
 }
 int TControl::Top() const {
-  return widget_->y() - ParentOriginY();
+  return ToDevicePixels(widget_->y() - ParentOriginY());
 }
 int TControl::Width() const {
-  return widget_->w();
+  return ToDevicePixels(widget_->w());
 }
 int TControl::Height() const {
-  return widget_->h();
+  return ToDevicePixels(widget_->h());
 }
 
 void TControl::SetBounds(int left, int top, int width, int height) {
@@ -106,7 +108,8 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::SetWidgetBounds(int left, int top, int width, int height) {
-  widget_->resize(left + ParentOriginX(), top + ParentOriginY(), width, height);
+  widget_->resize(ToHostPixels(left) + ParentOriginX(), ToHostPixels(top) + ParentOriginY(),
+                  ToHostPixels(width), ToHostPixels(height));
   widget_->redraw();
   if (widget_->parent())
     widget_->parent()->redraw();
@@ -303,11 +306,11 @@ void TWinControl::AlignArea(int& left, int& top, int& width, int& height) const 
 }
 
 int TWinControl::ClientAreaWidth() const {
-  return Group().w();
+  return ToDevicePixels(Group().w());
 }
 
 int TWinControl::ClientAreaHeight() const {
-  return Group().h();
+  return ToDevicePixels(Group().h());
 }
 
 void TWinControl::BoundsChanged(int oldWidth, int oldHeight) {

@@ -61,7 +61,7 @@ Fl_Font ToFlFont(const TFont& font) {
 }
 
 int ToFlFontSize(const TFont& font) {
-  return -font.Height();
+  return ToHostPixels(-font.Height());
 }
 
 Fl_Font ControlPictureFont() {

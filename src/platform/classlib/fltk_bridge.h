@@ -2,6 +2,7 @@
 // controls' sources. Private to platform/classlib.
 #pragma once
 
+#include "platform/classlib/display_scale.h"
 #include "platform/classlib/graphics.h"
 
 #include <FL/Enumerations.H>

@@ -6,6 +6,7 @@
 #include "platform/classlib/event_dispatch.h"
 #include "platform/classlib/fltk_bridge.h"
 #include "platform/classlib/form_data.h"
+#include "platform/classlib/host_look.h"
 #include "platform/classlib/host_window.h"
 #include "platform/classlib/main_menu.h"
 #include "platform/classlib/memo.h"
@@ -33,11 +34,27 @@ void WindowCallback(Fl_Widget* widget, void*) {
     form->Close();
 }
 
+struct TWorkArea {
+  int x, y, w, h;
+};
+
+// The work area of the host screen that holds the window (the pointer's
+// screen when there is none), in device pixels like the forms' bounds.
+TWorkArea DeviceWorkArea(const Fl_Window* window) {
+  int x, y, w, h;
+  if (window)
+    Fl::screen_work_area(x, y, w, h, window->x(), window->y());
+  else
+    Fl::screen_work_area(x, y, w, h);
+  return {ToDevicePixels(x), ToDevicePixels(y), ToDevicePixels(w), ToDevicePixels(h)};
+}
+
 } // namespace
 
 TCustomForm::TCustomForm(TComponent* AOwner)
     : TWinControl(AOwner, NewWidget<TFormWindow>()), client_(NewWidget<Fl_Group>(0, 0, 320, 240)) {
   InstallEventDispatch();
+  ApplyHostLook();
   client_->end();
   client_->resizable(nullptr);
   client_->box(FL_NO_BOX);
@@ -88,11 +105,11 @@ Fl_Window& TCustomForm::Window() const {
 }
 
 int TCustomForm::ClientWidth() const {
-  return client_->w();
+  return ToDevicePixels(client_->w());
 }
 
 int TCustomForm::ClientHeight() const {
-  return client_->h();
+  return ToDevicePixels(client_->h());
 }
 
 void TCustomForm::SetClientWidth(int width) {
@@ -104,7 +121,7 @@ void TCustomForm::SetClientHeight(int height) {
 }
 
 void TCustomForm::SetWidgetBounds(int left, int top, int width, int height) {
-  Window().resize(left, top, width, height);
+  Window().resize(ToHostPixels(left), ToHostPixels(top), ToHostPixels(width), ToHostPixels(height));
   LayOutClient();
 }
 
@@ -121,14 +138,15 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
 
 // The menu bar runs along the top of the window and the client area fills the rest.
 void TCustomForm::LayOutClient() {
-  const int menuHeight = menu_ ? menu_->BarHeight() : 0;
+  const int menuHeight = menu_ ? ToHostPixels(menu_->BarHeight()) : 0;
+  const int width = Window().w(), height = Window().h();
   if (menu_)
-    menu_->PlaceBar(0, 0, Width(), menuHeight);
+    menu_->PlaceBar(0, 0, width, menuHeight);
   // A plain group moves its children along with itself.
-  client_->resize(0, menuHeight, Width(), std::max(0, Height() - menuHeight));
+  client_->resize(0, menuHeight, width, std::max(0, height - menuHeight));
   const bool fixed = borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin;
   if (fixed)
-    Window().size_range(Width(), Height(), Width(), Height());
+    Window().size_range(width, height, width, height);
   else
     Window().size_range(1, 1);
   Window().redraw();
@@ -163,16 +181,16 @@ void TCustomForm::PlaceOnScreen() {
               over->Top() + (over->Height() - Height()) / 2, Width(), Height());
     return;
   }
-  int x, y, w, h;
-  Fl::screen_work_area(x, y, w, h);
-  SetBounds(x + (w - Width()) / 2, y + (h - Height()) / 2, Width(), Height());
+  const TWorkArea area = DeviceWorkArea(nullptr);
+  SetBounds(area.x + (area.w - Width()) / 2, area.y + (area.h - Height()) / 2, Width(), Height());
 }
 
 // Both frames are taken to be as wide as the other form's.
 bool TCustomForm::PlaceBeside(TCustomForm& other) {
-  int x, y, w, h;
-  Fl::screen_work_area(x, y, w, h, other.Left(), other.Top());
-  const TFrameExtents frame = FrameExtents(other.Window());
+  const auto [x, y, w, h] = DeviceWorkArea(&other.Window());
+  TFrameExtents frame = FrameExtents(other.Window());
+  frame = {ToDevicePixels(frame.Left), ToDevicePixels(frame.Right), ToDevicePixels(frame.Top),
+           ToDevicePixels(frame.Bottom)};
   const int right = other.Left() + other.Width() + frame.Right + frame.Left;
   const int left = other.Left() - frame.Left - frame.Right - Width();
   if (right + Width() + frame.Right <= x + w)

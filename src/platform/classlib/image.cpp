@@ -27,7 +27,8 @@ public:
     auto* image = dynamic_cast<TImage*>(TControl::FromWidget(this));
     if (!image)
       return 0;
-    const int ex = Fl::event_x() - x(), ey = Fl::event_y() - y();
+    // Handlers hear of the pointer in the device's pixels, as the bounds are.
+    const int ex = ToDevicePixels(Fl::event_x() - x()), ey = ToDevicePixels(Fl::event_y() - y());
     switch (event) {
     case FL_PUSH:
       image->MousePressed(EventMouseButton(), EventShiftState(), ex, ey);
@@ -86,23 +87,24 @@ void TImage::PictureChanged() {
 }
 
 // Stretch fills the control; Proportional keeps the picture's shape, and only
-// shrinks a picture that does not fit unless Stretch is set too.
+// shrinks a picture that does not fit unless Stretch is set too. In the
+// host's pixels: the picture is already at the display's scale.
 void TImage::Draw() {
   Fl_RGB_Image* image = picture_.Image();
   if (!image)
     return;
+  const Fl_Widget& widget = Widget();
   int w = image->w(), h = image->h();
-  if (proportional_ && (stretch_ || w > Width() || h > Height())) {
-    const double scale = std::min(double(Width()) / w, double(Height()) / h);
+  if (proportional_ && (stretch_ || w > widget.w() || h > widget.h())) {
+    const double scale = std::min(double(widget.w()) / w, double(widget.h()) / h);
     w = std::max(1, int(w * scale + 0.5));
     h = std::max(1, int(h * scale + 0.5));
   } else if (stretch_) {
-    w = Width(), h = Height();
+    w = widget.w(), h = widget.h();
   }
-  const Fl_Widget& widget = Widget();
-  const int x = widget.x() + (center_ ? (Width() - w) / 2 : 0);
-  const int y = widget.y() + (center_ ? (Height() - h) / 2 : 0);
-  fl_push_clip(widget.x(), widget.y(), Width(), Height());
+  const int x = widget.x() + (center_ ? (widget.w() - w) / 2 : 0);
+  const int y = widget.y() + (center_ ? (widget.h() - h) / 2 : 0);
+  fl_push_clip(widget.x(), widget.y(), widget.w(), widget.h());
   if (w == image->w() && h == image->h()) {
     image->draw(x, y);
   } else {

@@ -45,9 +45,9 @@ void TLabel::CaptionChanged() {
 void TLabel::AdjustSize() {
   if (!autoSize_)
     return;
-  int w = wordWrap_ ? Width() : 0, h = 0;
+  int w = wordWrap_ ? Widget().w() : 0, h = 0;
   Widget().measure_label(w, h);
-  SetBounds(Left(), Top(), w, h);
+  SetBounds(Left(), Top(), ToDevicePixels(w), ToDevicePixels(h));
 }
 
 namespace {

@@ -86,7 +86,7 @@ void AppendEntries(const TMenuItem& parent, std::vector<Fl_Menu_Item>& out) {
     Fl_Menu_Item entry{};
     entry.text = item->Caption().c_str();
     entry.labeltype_ = PlainLabelType();
-    entry.labelsize_ = FL_NORMAL_SIZE;
+    entry.labelsize_ = ToHostPixels(FL_NORMAL_SIZE);
     entry.labelcolor_ = FL_FOREGROUND_COLOR;
     if (!item->Enabled())
       entry.flags |= FL_MENU_INACTIVE;
@@ -125,7 +125,7 @@ void TMainMenu::Open() {
 
 void TMainMenu::AttachToForm(TCustomForm& form) {
   form_ = &form;
-  bar_ = NewWidget<Fl_Menu_Bar>(0, 0, form.Width(), BarHeight());
+  bar_ = NewWidget<Fl_Menu_Bar>(0, 0, form.Window().w(), ToHostPixels(BarHeight()));
   bar_->box(FL_FLAT_BOX);
   form.Window().add(bar_);
   Rebuild();

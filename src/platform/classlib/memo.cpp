@@ -271,7 +271,7 @@ void TMemo::SetWordWrap(bool wordWrap) {
 void TMemo::ApplyWrap() {
   auto& editor = static_cast<TMemoEditor&>(Widget());
   constexpr int textMargins = 6;
-  const int margin = Width() - Fl::box_dw(editor.box()) - editor.scrollbar_width() - textMargins;
+  const int margin = editor.w() - Fl::box_dw(editor.box()) - editor.scrollbar_width() - textMargins;
   if (wordWrap_)
     editor.wrap_mode(Fl_Text_Display::WRAP_AT_PIXEL, std::max(1, margin));
   else

@@ -129,10 +129,11 @@ TMessageForm::TMessageForm(TComponent* AOwner, const std::string& text, const st
   fl_font(label->Widget().labelfont(), label->Widget().labelsize());
   const int maxTextWidth = DeviceProfile.ScreenWidth - 4 * margin - 2 * labelInset -
                            (icon == miError ? iconSize + margin : 0);
-  label->SetCaption(WrappedText(ScreenText(text), maxTextWidth));
+  label->SetCaption(WrappedText(ScreenText(text), ToHostPixels(maxTextWidth)));
   int textWidth = 0, textHeight = 0;
   fl_measure(label->Widget().label(), textWidth, textHeight, 0);
-  textWidth += 2 * labelInset;
+  textWidth = ToDevicePixels(textWidth) + 2 * labelInset;
+  textHeight = ToDevicePixels(textHeight);
   int x = margin;
   if (icon == miError) {
     auto* sign = new TErrorSign(this);

@@ -1,5 +1,7 @@
 #include "platform/classlib/picture.h"
 
+#include "platform/classlib/display_scale.h"
+#include "platform/classlib/picture_scaling.h"
 #include "platform/classlib/resources.h"
 
 #include <FL/Fl_Image.H>
@@ -57,8 +59,23 @@ uint32_t TPicture::Pixel(int x, int y) const {
   return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
+Fl_RGB_Image* TPicture::Image() const {
+  const double scale = DisplayScale();
+  if (Empty() || scale == 1)
+    return image_.get();
+  if (scaledFor_ != scale) {
+    scaledPixels_ = ScalePixels(pixels_, ToHostPixels(Width()), ToHostPixels(Height()));
+    scaledImage_ = std::make_unique<Fl_RGB_Image>(scaledPixels_.Rgba.data(), scaledPixels_.Width,
+                                                  scaledPixels_.Height, 4);
+    scaledFor_ = scale;
+  }
+  return scaledImage_.get();
+}
+
 void TPicture::SetPixels(TPixels pixels) {
   image_.reset();
+  scaledImage_.reset();
+  scaledFor_ = 0;
   sourceName_.clear();
   pixels_ = std::move(pixels);
   if (pixels_.Width > 0)

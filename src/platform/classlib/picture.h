@@ -35,8 +35,8 @@ public:
   // Straight RGBA of one pixel as 0xAABBGGRR.
   uint32_t Pixel(int x, int y) const;
 
-  // The picture for FLTK at its own size, or none when empty.
-  Fl_RGB_Image* Image() const { return image_.get(); }
+  // The picture for FLTK at the display's scale, or none when empty.
+  Fl_RGB_Image* Image() const;
 
   std::function<void()> OnChange;
 
@@ -46,6 +46,10 @@ private:
   TPixels pixels_;
   std::string sourceName_;
   std::unique_ptr<Fl_RGB_Image> image_;
+  // Enlarged once for each scale it is drawn at.
+  mutable TPixels scaledPixels_;
+  mutable std::unique_ptr<Fl_RGB_Image> scaledImage_;
+  mutable double scaledFor_ = 0;
 };
 
 class EResNotFound : public Exception {

@@ -1,10 +1,12 @@
 #include "platform/classlib/test_kit.h"
 
+#include "platform/classlib/display_scale.h"
 #include "platform/classlib/form.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <array>
 
@@ -15,15 +17,11 @@ Fl_Window& WindowOf(TControl& control) {
 }
 
 // Sets FLTK's event state as its X event handler does for a pointer event at
-// a point of the control and hands the event to the window.
-void SendMouse(int event, TControl& control, int x, int y, int state, int clicks) {
+// a point of the window, in the host's pixels, and hands the event to the window.
+void SendMouseAt(int event, Fl_Window& window, int wx, int wy, int state, int clicks) {
   // A user sees the screen before pressing on it: pending drawing happens first.
   if (event == FL_PUSH)
     Fl::flush();
-  Fl_Window& window = WindowOf(control);
-  Fl_Widget& widget = control.Widget();
-  const int wx = (widget.as_window() ? 0 : widget.x()) + x;
-  const int wy = (widget.as_window() ? 0 : widget.y()) + y;
   Fl::e_x = wx;
   Fl::e_y = wy;
   Fl::e_x_root = window.x() + wx;
@@ -35,6 +33,14 @@ void SendMouse(int event, TControl& control, int x, int y, int state, int clicks
   Fl::handle(event, &window);
 }
 
+// The same at a point of the control, in the device's pixels.
+void SendMouse(int event, TControl& control, int x, int y, int state, int clicks) {
+  Fl_Widget& widget = control.Widget();
+  const int wx = (widget.as_window() ? 0 : widget.x()) + ToHostPixels(x);
+  const int wy = (widget.as_window() ? 0 : widget.y()) + ToHostPixels(y);
+  SendMouseAt(event, WindowOf(control), wx, wy, state, clicks);
+}
+
 } // namespace
 
 void MouseDown(TControl& control, int x, int y) {
@@ -44,6 +50,12 @@ void MouseDown(TControl& control, int x, int y) {
 void MouseUp(TControl& control, int x, int y) {
   SendMouse(FL_DRAG, control, x, y, FL_BUTTON1, 0);
   SendMouse(FL_RELEASE, control, x, y, 0, 0);
+}
+
+void ClickWindowAt(TCustomForm& form, int x, int y) {
+  SendMouseAt(FL_PUSH, form.Window(), x, y, FL_BUTTON1, 0);
+  SendMouseAt(FL_DRAG, form.Window(), x, y, FL_BUTTON1, 0);
+  SendMouseAt(FL_RELEASE, form.Window(), x, y, 0, 0);
 }
 
 void ClickControl(TControl& control) {
@@ -101,7 +113,7 @@ TPixels Snapshot(TControl& control) {
   Fl_Widget& widget = control.Widget();
   const int x = widget.as_window() ? 0 : widget.x();
   const int y = widget.as_window() ? 0 : widget.y();
-  TPixels out{control.Width(), control.Height(), {}};
+  TPixels out{widget.w(), widget.h(), {}};
   uchar* rgb = fl_read_image(nullptr, x, y, out.Width, out.Height, 0);
   out.Rgba.resize(static_cast<size_t>(out.Width) * out.Height * 4);
   for (size_t i = 0; i < static_cast<size_t>(out.Width) * out.Height; ++i) {
@@ -110,4 +122,11 @@ TPixels Snapshot(TControl& control) {
   }
   delete[] rgb;
   return out;
+}
+
+TDrawnSize DrawnSize(TCustomForm& form) {
+  XWindowAttributes attributes{};
+  XSync(fl_display, False);
+  XGetWindowAttributes(fl_display, fl_xid(&form.Window()), &attributes);
+  return {attributes.width, attributes.height};
 }

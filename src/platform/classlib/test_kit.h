@@ -15,6 +15,9 @@ class TCustomForm;
 // corner; the release may lie outside it (the pointer moves there first).
 void MouseDown(TControl& control, int x, int y);
 void MouseUp(TControl& control, int x, int y);
+// A press and release at a point of the form's window in the host's pixels,
+// wherever the controls are: for checking where they are drawn.
+void ClickWindowAt(TCustomForm& form, int x, int y);
 // A press and release in the middle of the control.
 void ClickControl(TControl& control);
 // A double click at a point of the control, or in its middle.
@@ -27,7 +30,12 @@ void ReleaseKey(TCustomForm& form, int key);
 void PressKey(TCustomForm& form, int key, const std::string& text, int state = 0);
 // A printable ASCII character typed into the form.
 void TypeChar(TCustomForm& form, char c);
-// The control's pixels as they are on the display now.
+// The control's pixels as they are on the display now, in the host's pixels.
 TPixels Snapshot(TControl& control);
+struct TDrawnSize {
+  int Width, Height;
+};
+// The size of the form's shown window as the X server has it.
+TDrawnSize DrawnSize(TCustomForm& form);
 // Waits until the form is mapped and drawn.
 void WaitUntilShown(TCustomForm& form);

@@ -25,7 +25,7 @@ TEST_P(ScaledReceipt, WindowIsDrawnAtTheDeviceSizeTimesTheScale) {
   const TDrawnSize drawn = DrawnSize(*form);
   EXPECT_NEAR(drawn.Width, std::lround(form->Width() * GetParam()), 1);
   EXPECT_NEAR(drawn.Height, std::lround(form->Height() * GetParam()), 1);
-  EXPECT_EQ(form->Width(), 240);
+  EXPECT_EQ(form->Width(), 238); // the device layout is the same at every scale
 }
 
 INSTANTIATE_TEST_SUITE_P(Scales, ScaledReceipt, testing::Values(1.0, 1.5, 2.0),

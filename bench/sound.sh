@@ -6,7 +6,8 @@
 # on the release program under a virtual display with openbox, a click on the
 # calculator picture until the calculator window is mapped, and 10 digit keys
 # typed at full speed then the window closed (Alt+F4, through openbox) until it
-# is gone; and
+# is gone; the same click sent by XTest from a running process, without
+# xdotool's start-up; and
 # whether the audio library is mapped once the program has started. Medians of
 # RUNS tries; the calculator window is watched by bench's window_wait, woken by
 # the X server's events, not by polling. Closing rather than OK keeps the
@@ -82,7 +83,7 @@ first_call_ms() {
 
 # Device pixels: the calculator picture under the 26-pixel menu bar.
 picture_x=25 picture_y=$((26 + 186 + 25))
-title='^Tallystrip 2\.2$'
+window_name='Tallystrip 2.2' title='^Tallystrip 2\.2$'
 
 # Prints "key value" lines: the window figures of one start of the program.
 gui_figures() {
@@ -116,6 +117,14 @@ gui_figures() {
   echo "typed_all ${typed[*]}"
 }
 
+# The same click sent by XTest from bench's window_watch, which starts no
+# process per click, to the calculator window mapped and drawn: median ms.
+xtest_opened() {
+  XDG_STATE_HOME=$(mktemp -d -p "$XDG_STATE_HOME") "$bin/window_watch" click --window "$window_name" \
+    --device-width 238 --at $picture_x,$picture_y --opens Calculator --runs "$runs" -- "$program" |
+    cut -d' ' -f2 | median
+}
+
 # Prints "key value" lines for one sound setting: $1 is "gui" to time windows too.
 measure() {
   if [ -z "${PROGRAM:-}" ]; then
@@ -123,7 +132,10 @@ measure() {
     echo "click $(bench_ms PlayClick)"
     echo "chime_call $(bench_ms PlayChime)"
   fi
-  [ "${1:-}" = gui ] && gui_figures
+  if [ "${1:-}" = gui ]; then
+    gui_figures
+    echo "opened_xtest $(xtest_opened)"
+  fi
   return 0
 }
 
@@ -180,6 +192,7 @@ row "PlaySoundW of the click, from call to return (ms)" "$(awk -v c="$click" 'BE
 row "PlaySoundW of the chime, from call to return (ms)" "$(awk -v c="$chime" 'BEGIN { printf "<= %.0f; none: < 5", c + 25 }')" chime_call
 row "first PlaySoundW of a process (ms)" "<= 150; none: < 5" first
 row "click on the picture -> calculator mapped (ms)" "$(awk -v c="$chime" 'BEGIN { printf "<= %.0f", c + 40 }')" opened
+row "  the same by XTest, to mapped and drawn (ms)" "$(awk -v c="$chime" 'BEGIN { printf "<= %.0f", c + 40 }')" opened_xtest
 row "10 digit keys, then closed -> calculator gone (ms)" "$(awk -v c="$click" 'BEGIN { printf "<= %.0f", 10 * (c + 30) + 300 }')" typed
 row "libasound mapped once started" "no" mapped
 echo

@@ -97,7 +97,9 @@ gui_figures() {
   sleep 0.5
   maps=$(grep -c libasound "/proc/$pid/maps" || true)
   for ((run = 1; run <= runs; run++)); do
-    xdotool mousemove --sync --window "$window" $picture_x $picture_y
+    # No --sync: xdotool waits out 15 s for a pointer that is already there,
+    # and it ends only once the server has moved the pointer anyway.
+    xdotool mousemove --window "$window" $picture_x $picture_y
     start_wait shown
     xdotool click 1
     record_wait opened

@@ -7,6 +7,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Editor.H>
+#include <FL/fl_draw.H>
 
 #include <algorithm>
 #include <array>
@@ -173,6 +174,12 @@ TMemo::TMemo(TComponent* AOwner)
     : TControl(AOwner, NewWidget<TMemoEditor>()), buffer_(std::make_unique<Fl_Text_Buffer>()),
       styles_(std::make_unique<TMemoStyles>(*buffer_)) {
   auto& editor = static_cast<TMemoEditor&>(Widget());
+  // Attaching the buffer measures the view's font and then restores FLTK's
+  // current one, which before anything is drawn is a size-0 font that would be
+  // opened only for that (each font opened holds about 100 kB of glyph tables).
+  // So the view's font is set first and made current.
+  FontChanged();
+  fl_font(editor.textfont(), editor.textsize());
   buffer_->add_modify_callback(BufferModified, this);
   editor.buffer(buffer_.get());
   // Registered after the view's, so it runs first: the view reads the styles.
@@ -181,7 +188,6 @@ TMemo::TMemo(TComponent* AOwner)
   SetColor(clWindow);
   SetWordWrap(true);
   SetScrollBars(ssNone);
-  FontChanged();
 }
 
 TMemo::~TMemo() {

@@ -6,6 +6,7 @@
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/resources.h"
 #include "platform/core/device_profile.h"
+#include "platform/core/display_connection.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -105,7 +106,7 @@ TApplication theApplication(nullptr);
 TApplication* Application = &theApplication;
 
 bool DisplayAvailable() {
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = ProcessDisplay();
   if (!display)
     return false;
   fl_open_display(display);

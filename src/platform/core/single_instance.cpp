@@ -1,5 +1,6 @@
 #include "platform/core/single_instance.h"
 
+#include "platform/core/display_connection.h"
 #include "platform/core/windows.h"
 
 #include <X11/Xlib.h>
@@ -8,15 +9,9 @@
 #include <string>
 #include <thread>
 
-namespace {
-
-// Open for the rest of the process: closing it would give up the claim.
-Display* claimConnection = nullptr;
-
-} // namespace
-
 InstanceClaim ClaimSingleInstance(const char* name) {
-  Display* display = XOpenDisplay(nullptr);
+  // The claim lasts as long as the process's connection does.
+  Display* display = ProcessDisplay();
   if (!display)
     return InstanceClaim::NoDisplay;
   const std::string selectionName =
@@ -32,10 +27,10 @@ InstanceClaim ClaimSingleInstance(const char* name) {
   XUngrabServer(display);
   const bool claimed = free && XGetSelectionOwner(display, selection) == owner;
   if (!claimed) {
-    XCloseDisplay(display);
+    XDestroyWindow(display, owner);
+    XFlush(display);
     return InstanceClaim::HeldByAnother;
   }
-  claimConnection = display;
   return InstanceClaim::Claimed;
 }
 

@@ -1,26 +1,17 @@
 #include "platform/core/windows.h"
 
+#include "platform/core/display_connection.h"
 #include "platform/core/unicode.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace {
-
-struct DisplayCloser {
-  void operator()(Display* display) const { XCloseDisplay(display); }
-};
-using DisplayConnection = std::unique_ptr<Display, DisplayCloser>;
-
-DisplayConnection OpenDisplay() {
-  return DisplayConnection(XOpenDisplay(nullptr));
-}
 
 Window ToWindow(HWND handle) {
   return static_cast<Window>(reinterpret_cast<uintptr_t>(handle));
@@ -131,49 +122,49 @@ int IgnoreXErrors(Display*, XErrorEvent*) {
 } // namespace
 
 HWND FindWindowW(const char16_t* className, const char16_t* windowName) {
-  DisplayConnection display = OpenDisplay();
+  Display* display = ProcessDisplay();
   if (!display || !windowName)
     return nullptr;
   auto previous = XSetErrorHandler(IgnoreXErrors);
   const std::string title = Utf16ToUtf8(windowName);
   HWND found = nullptr;
-  for (Window window : TopLevelWindows(display.get())) {
-    if (WindowTitle(display.get(), window) == title &&
-        (!className || HasClass(display.get(), window, Utf16ToUtf8(className)))) {
+  for (Window window : TopLevelWindows(display)) {
+    if (WindowTitle(display, window) == title &&
+        (!className || HasClass(display, window, Utf16ToUtf8(className)))) {
       found = ToHandle(window);
       break;
     }
   }
-  XSync(display.get(), False);
+  XSync(display, False);
   XSetErrorHandler(previous);
   return found;
 }
 
 BOOL ShowWindow(HWND window, int command) {
-  DisplayConnection display = OpenDisplay();
+  Display* display = ProcessDisplay();
   if (!display || !window || command != SW_RESTORE)
     return 0;
   auto previous = XSetErrorHandler(IgnoreXErrors);
   // Mapping an iconic window asks the window manager to return it to the normal state.
-  XMapRaised(display.get(), ToWindow(window));
-  XSync(display.get(), False);
+  XMapRaised(display, ToWindow(window));
+  XSync(display, False);
   XSetErrorHandler(previous);
   return 1;
 }
 
 BOOL SetForegroundWindow(HWND window) {
-  DisplayConnection display = OpenDisplay();
+  Display* display = ProcessDisplay();
   if (!display || !window)
     return 0;
   auto previous = XSetErrorHandler(IgnoreXErrors);
-  if (HasWindowManager(display.get())) {
+  if (HasWindowManager(display)) {
     const long fromPager = 2; // a request on the user's behalf, which the manager honours
-    SendRootMessage(display.get(), ToWindow(window), "_NET_ACTIVE_WINDOW", fromPager);
+    SendRootMessage(display, ToWindow(window), "_NET_ACTIVE_WINDOW", fromPager);
   } else {
-    XRaiseWindow(display.get(), ToWindow(window));
-    XSetInputFocus(display.get(), ToWindow(window), RevertToParent, CurrentTime);
+    XRaiseWindow(display, ToWindow(window));
+    XSetInputFocus(display, ToWindow(window), RevertToParent, CurrentTime);
   }
-  XSync(display.get(), False);
+  XSync(display, False);
   XSetErrorHandler(previous);
   return 1;
 }

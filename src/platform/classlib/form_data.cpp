@@ -228,7 +228,7 @@ void ReadComponentTree(const TFormObject& tree, TComponent& root, const TFormBin
 
 bool ReadComponentRes(const std::string& resourceName, TComponent& root,
                       const TFormBindings& bindings) {
-  const TResourceBytes* bytes = FindResource(resourceName, "FORMDATA");
+  const auto bytes = FindResource(resourceName, "FORMDATA");
   if (!bytes)
     return false;
   ReadComponentTree(ReadFormBinary(*bytes), root, bindings);

@@ -14,7 +14,7 @@ TPicture::TPicture() = default;
 TPicture::~TPicture() = default;
 
 void TPicture::LoadFromResourceName(const std::string& name, const std::string& type) {
-  const TResourceBytes* bytes = FindResource(name, type);
+  const auto bytes = FindResource(name, type);
   if (!bytes)
     throw EResNotFound("Resource " + name + " not found");
   LoadFromBytes(*bytes, type);

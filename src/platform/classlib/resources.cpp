@@ -14,24 +14,36 @@ std::string Key(const std::string& name, const std::string& type) {
   return key;
 }
 
-std::map<std::string, TResourceBytes>& List() {
-  static std::map<std::string, TResourceBytes> list;
+// A resource's bytes: its own copy, or a view of bytes compiled into the program.
+struct TResource {
+  TResourceBytes owned;
+  std::span<const uint8_t> bytes;
+};
+
+std::map<std::string, TResource>& List() {
+  static std::map<std::string, TResource> list;
   return list;
 }
 
 } // namespace
 
 void RegisterResource(const std::string& name, const std::string& type, TResourceBytes bytes) {
-  List()[Key(name, type)] = std::move(bytes);
+  TResource& resource = List()[Key(name, type)];
+  resource.owned = std::move(bytes);
+  resource.bytes = resource.owned;
 }
 
 void RegisterResource(const std::string& name, const std::string& type, const void* data,
                       size_t size) {
-  const auto* bytes = static_cast<const uint8_t*>(data);
-  RegisterResource(name, type, TResourceBytes(bytes, bytes + size));
+  TResource& resource = List()[Key(name, type)];
+  resource.owned.clear();
+  resource.bytes = {static_cast<const uint8_t*>(data), size};
 }
 
-const TResourceBytes* FindResource(const std::string& name, const std::string& type) {
+std::optional<std::span<const uint8_t>> FindResource(const std::string& name,
+                                                     const std::string& type) {
   auto it = List().find(Key(name, type));
-  return it == List().end() ? nullptr : &it->second;
+  if (it == List().end())
+    return std::nullopt;
+  return it->second.bytes;
 }

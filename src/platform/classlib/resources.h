@@ -5,14 +5,20 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 using TResourceBytes = std::vector<uint8_t>;
 
 // A second registration under the same name and type replaces the first.
+// These bytes are kept in the list.
 void RegisterResource(const std::string& name, const std::string& type, TResourceBytes bytes);
+// Bytes compiled into the program are left where they are, untouched until a
+// picture or form reads them: they must outlive every use.
 void RegisterResource(const std::string& name, const std::string& type, const void* data,
                       size_t size);
 // The registered bytes, or none.
-const TResourceBytes* FindResource(const std::string& name, const std::string& type);
+std::optional<std::span<const uint8_t>> FindResource(const std::string& name,
+                                                     const std::string& type);

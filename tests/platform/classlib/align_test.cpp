@@ -74,7 +74,7 @@ TEST(ParentColor, AChildTakesItsParentsColour) {
 TEST(SpeedButton, ShowsItsGlyphFromAResource) {
   const std::string xpm = "/* XPM */\nstatic const char* const dot[] = {\n\"3 3 2 1\",\n"
                           "\". c None\",\n\"# c #000000\",\n\"...\",\n\".#.\",\n\"...\"};\n";
-  RegisterResource("dot", "XPM", xpm.data(), xpm.size());
+  RegisterResource("dot", "XPM", TResourceBytes(xpm.begin(), xpm.end()));
   TCustomSpeedButton button(nullptr);
   EXPECT_TRUE(button.Glyph().Empty());
   button.Glyph().LoadFromResourceName("dot", "XPM");

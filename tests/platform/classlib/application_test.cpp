@@ -86,7 +86,7 @@ TEST(Screen, IsTheDeviceScreen) {
 TEST(SpeedButton, ShowsItsGlyphAndNeverTakesTheFocus) {
   const char xpm[] = "/* XPM */\nstatic char *x[] = {\"4 4 2 1\", \". c None\", \"# c #000000\","
                      "\"....\", \".##.\", \".##.\", \"....\"};\n";
-  RegisterResource("dot", "XPM", xpm, std::strlen(xpm));
+  RegisterResource("dot", "XPM", TResourceBytes(xpm, xpm + std::strlen(xpm)));
   TForm form(nullptr);
   form.SetBounds(0, 0, 100, 60);
   auto* button = new TCustomSpeedButton(&form);

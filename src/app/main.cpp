@@ -10,7 +10,7 @@
 #include "receipt/receipt_safekeeping.h"
 #include "receipt/receipt_window.h"
 
-#include <iostream>
+#include <cstdio>
 
 namespace {
 
@@ -51,8 +51,9 @@ int main() {
   if (GaveWayToRunningCopy())
     return 0;
   if (!DisplayAvailable()) {
-    std::cerr << "tallystrip: cannot open a window: no display is available "
-                 "(start it from a desktop session)\n";
+    std::fputs("tallystrip: cannot open a window: no display is available "
+               "(start it from a desktop session)\n",
+               stderr);
     return 1;
   }
   Application->SetTitle(kApplicationTitle);

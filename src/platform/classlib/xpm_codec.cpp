@@ -3,11 +3,11 @@
 // so pictures load in command-line tools and before any window exists.
 #include "platform/classlib/picture_codecs.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
 #include <map>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -93,13 +93,25 @@ std::array<uint8_t, 4> ParseColor(const std::string& value) {
   throw EInvalidGraphic("XPM colour is not valid");
 }
 
-// The colour line's "c" (colour display) value.
+// The whitespace-separated words of a colour line.
+std::vector<std::string> WordsOf(const std::string& text) {
+  std::vector<std::string> words;
+  size_t at = 0;
+  while ((at = text.find_first_not_of(" \t", at)) != std::string::npos) {
+    const size_t end = std::min(text.find_first_of(" \t", at), text.size());
+    words.push_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+// The colour line's "c" (colour display) value: the line is pairs of a key
+// and its value.
 std::array<uint8_t, 4> ColorOf(const std::string& rest) {
-  std::istringstream words(rest);
-  std::string key, value;
-  while (words >> key >> value)
-    if (key == "c")
-      return ParseColor(value);
+  const std::vector<std::string> words = WordsOf(rest);
+  for (size_t i = 0; i + 1 < words.size(); i += 2)
+    if (words[i] == "c")
+      return ParseColor(words[i + 1]);
   throw EInvalidGraphic("XPM colour is not valid");
 }
 

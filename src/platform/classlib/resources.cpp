@@ -14,15 +14,21 @@ std::string Key(const std::string& name, const std::string& type) {
   return key;
 }
 
-std::map<std::string, TResourceBytes>& List() {
-  static std::map<std::string, TResourceBytes> list;
+struct TResource {
+  TResourceBytes bytes;
+  uint64_t registration;
+};
+
+std::map<std::string, TResource>& List() {
+  static std::map<std::string, TResource> list;
   return list;
 }
 
 } // namespace
 
 void RegisterResource(const std::string& name, const std::string& type, TResourceBytes bytes) {
-  List()[Key(name, type)] = std::move(bytes);
+  static uint64_t registrations = 0;
+  List()[Key(name, type)] = {std::move(bytes), ++registrations};
 }
 
 void RegisterResource(const std::string& name, const std::string& type, const void* data,
@@ -33,5 +39,10 @@ void RegisterResource(const std::string& name, const std::string& type, const vo
 
 const TResourceBytes* FindResource(const std::string& name, const std::string& type) {
   auto it = List().find(Key(name, type));
-  return it == List().end() ? nullptr : &it->second;
+  return it == List().end() ? nullptr : &it->second.bytes;
+}
+
+uint64_t ResourceRegistration(const std::string& name, const std::string& type) {
+  auto it = List().find(Key(name, type));
+  return it == List().end() ? 0 : it->second.registration;
 }

@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <utility>
 
-// A picture's pixels and the FLTK images drawn from them, one for each display
-// scale, made when first drawn at it. An image stays for the picture's life,
+// A picture's pixels and the FLTK images drawn from them, one for each size
+// drawn, made when first drawn at it. An image stays for the picture's life,
 // since a widget may hold it.
 class TDecodedPicture {
 public:
@@ -21,25 +21,25 @@ public:
   TDecodedPicture(const TDecodedPicture&) = delete;
   TDecodedPicture& operator=(const TDecodedPicture&) = delete;
 
-  Fl_RGB_Image* Image() const;
+  Fl_RGB_Image* Image(int width, int height) const;
 
   const TPixels Pixels;
 
 private:
   struct TDrawn {
-    TPixels pixels; // enlarged; empty at scale 1, where Pixels are drawn
+    TPixels pixels; // scaled; empty at the picture's own size, where Pixels are drawn
     std::unique_ptr<Fl_RGB_Image> image;
   };
-  mutable std::map<double, TDrawn> drawn_;
+  mutable std::map<std::pair<int, int>, TDrawn> drawn_;
 };
 
-Fl_RGB_Image* TDecodedPicture::Image() const {
-  const double scale = DisplayScale();
-  TDrawn& drawn = drawn_[scale];
+Fl_RGB_Image* TDecodedPicture::Image(int width, int height) const {
+  TDrawn& drawn = drawn_[{width, height}];
   if (!drawn.image) {
-    if (scale != 1)
-      drawn.pixels = ScalePixels(Pixels, ToHostPixels(Pixels.Width), ToHostPixels(Pixels.Height));
-    const TPixels& shown = scale == 1 ? Pixels : drawn.pixels;
+    const bool ownSize = width == Pixels.Width && height == Pixels.Height;
+    if (!ownSize)
+      drawn.pixels = ScalePixels(Pixels, width, height);
+    const TPixels& shown = ownSize ? Pixels : drawn.pixels;
     drawn.image = std::make_unique<Fl_RGB_Image>(shown.Rgba.data(), shown.Width, shown.Height, 4);
   }
   return drawn.image.get();
@@ -127,7 +127,11 @@ uint32_t TPicture::Pixel(int x, int y) const {
 }
 
 Fl_RGB_Image* TPicture::Image() const {
-  return Empty() ? nullptr : decoded_->Image();
+  return Image(ToHostPixels(Width()), ToHostPixels(Height()));
+}
+
+Fl_RGB_Image* TPicture::Image(int width, int height) const {
+  return Empty() ? nullptr : decoded_->Image(width, height);
 }
 
 void TPicture::SetDecoded(std::shared_ptr<const TDecodedPicture> decoded) {

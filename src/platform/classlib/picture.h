@@ -38,6 +38,9 @@ public:
 
   // The picture for FLTK at the display's scale, or none when empty.
   Fl_RGB_Image* Image() const;
+  // The picture for FLTK at that size in the host's pixels, scaled smoothly
+  // from its own pixels; none when empty.
+  Fl_RGB_Image* Image(int width, int height) const;
 
   std::function<void()> OnChange;
 

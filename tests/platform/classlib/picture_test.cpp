@@ -194,6 +194,42 @@ TEST(Picture, EachWindowOpenedAgainDrawsThePictureAtTheDisplayScale) {
   SetDisplayScale(1);
 }
 
+uint32_t RedLeftBlueRight(int x, int) {
+  return x < 50 ? 0xFF0000 : 0x0000FF;
+}
+
+// The receipt's buttons: a 100-pixel picture stretched into a 50-pixel image.
+// It is scaled once, from its own pixels, to the size drawn, so at S = 2 it
+// is drawn pixel for pixel and the edge between its halves stays sharp.
+TEST(Picture, AStretchedPictureIsScaledOnceFromItsOwnPixelsToTheSizeDrawn) {
+  RegisterResource("halves", "BMP", Bmp(100, 100, 24, RedLeftBlueRight));
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "S = " << scale);
+    SetDisplayScale(scale);
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 60, 60);
+    auto* image = new TImage(&form);
+    image->SetParent(&form);
+    image->SetBounds(0, 0, 50, 50);
+    image->SetStretch(true);
+    image->SetProportional(true);
+    image->Picture().LoadFromResourceName("halves", "BMP");
+    form.Show();
+    WaitUntilShown(form);
+    const TPixels shot = Snapshot(*image);
+    ASSERT_EQ(shot.Width, 50 * scale);
+    const int edge = 25 * scale;
+    const auto colour = [&](int x) {
+      const uint8_t* pixel = &shot.Rgba[(static_cast<size_t>(edge) * shot.Width + x) * 4];
+      return static_cast<uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
+    };
+    EXPECT_EQ(colour(edge - 1), 0xFF0000u);
+    EXPECT_EQ(colour(edge), 0x0000FFu);
+    EXPECT_EQ(colour(shot.Width - 1), 0x0000FFu);
+  }
+  SetDisplayScale(1);
+}
+
 // An image button as the receipt window makes them: pressed face on mouse
 // down, released face on mouse up, painted at once through ProcessMessages.
 struct ImageButton : testing::Test {

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -323,8 +324,7 @@ void TWinControl::BoundsChanged(int oldWidth, int oldHeight) {
 void TWinControl::FollowParentEdges(int oldWidth, int oldHeight) {
   const int dw = Width() - oldWidth, dh = Height() - oldHeight;
   realigning_ = true;
-  for (int i = 0; i < ControlCount(); ++i) {
-    TControl* c = Controls(i);
+  for (TControl* c : ChildControls()) {
     if (c->Align() != alNone)
       continue;
     int left = c->Left(), top = c->Top(), width = c->Width(), height = c->Height();
@@ -341,22 +341,22 @@ void TWinControl::Realign() {
   if (realigning_)
     return;
   realigning_ = true;
-  Dock();
+  const std::vector<TControl*> children = ChildControls();
+  Dock(children);
   // Twice, so that a control tied to one placed later in the list follows it too.
   for (int round = 0; round < 2; ++round)
-    for (int i = 0; i < ControlCount(); ++i)
-      Controls(i)->FollowAnchorSides();
+    for (TControl* c : children)
+      c->FollowAnchorSides();
   if (autoSize_)
-    FitChildren();
+    FitChildren(children);
   realigning_ = false;
 }
 
 // Docked children take the edges in child order; alClient takes what is left.
-void TWinControl::Dock() {
+void TWinControl::Dock(const std::vector<TControl*>& children) {
   int x, y, w, h;
   AlignArea(x, y, w, h);
-  for (int i = 0; i < ControlCount(); ++i) {
-    TControl* c = Controls(i);
+  for (TControl* c : children) {
     if (!c->Visible())
       continue;
     switch (c->Align()) {
@@ -380,8 +380,8 @@ void TWinControl::Dock() {
       break;
     }
   }
-  for (int i = 0; i < ControlCount(); ++i)
-    if (TControl* c = Controls(i); c->Visible() && c->Align() == alClient)
+  for (TControl* c : children)
+    if (c->Visible() && c->Align() == alClient)
       c->SetBounds(x, y, std::max(0, w), std::max(0, h));
 }
 
@@ -395,10 +395,9 @@ void TWinControl::SetChildSizing(const TChildSizing& sizing) {
   Realign();
 }
 
-void TWinControl::FitChildren() {
+void TWinControl::FitChildren(const std::vector<TControl*>& children) {
   int right = 0, bottom = 0;
-  for (int i = 0; i < ControlCount(); ++i) {
-    const TControl* c = Controls(i);
+  for (const TControl* c : children) {
     if (c->Visible()) {
       right = std::max(right, c->Left() + c->Width());
       bottom = std::max(bottom, c->Top() + c->Height());
@@ -419,6 +418,17 @@ int TWinControl::ControlCount() const {
   for (int i = 0; i < Group().children(); ++i)
     count += FromWidget(Group().child(i)) != nullptr;
   return count;
+}
+
+// Layout passes look the children up once: ControlCount and Controls(i) each
+// walk the whole group, so a pass through them would be quadratic, and adding
+// n controls one by one, each adding a pass, cubic.
+std::vector<TControl*> TWinControl::ChildControls() const {
+  std::vector<TControl*> children;
+  for (int i = 0; i < Group().children(); ++i)
+    if (TControl* control = FromWidget(Group().child(i)))
+      children.push_back(control);
+  return children;
 }
 
 TControl* TWinControl::Controls(int index) const {

@@ -8,6 +8,7 @@
 #include "platform/classlib/layout.h"
 
 #include <string>
+#include <vector>
 
 class Fl_Widget;
 class Fl_Group;
@@ -126,9 +127,11 @@ protected:
   void BoundsChanged(int oldWidth, int oldHeight) override;
 
 private:
+  // The child controls in their order.
+  std::vector<TControl*> ChildControls() const;
   void FollowParentEdges(int oldWidth, int oldHeight);
-  void Dock();
-  void FitChildren();
+  void Dock(const std::vector<TControl*>& children);
+  void FitChildren(const std::vector<TControl*>& children);
 
   bool realigning_ = false;
   bool autoSize_ = false;

@@ -1,6 +1,7 @@
 #include "platform/classlib/image.h"
 
 #include "platform/classlib/class_publishing.h"
+#include "platform/classlib/display_scale.h"
 #include "platform/classlib/fltk_bridge.h"
 #include "platform/classlib/published.h"
 
@@ -10,7 +11,6 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -88,13 +88,13 @@ void TImage::PictureChanged() {
 
 // Stretch fills the control; Proportional keeps the picture's shape, and only
 // shrinks a picture that does not fit unless Stretch is set too. In the
-// host's pixels: the picture is already at the display's scale.
+// host's pixels; the picture is scaled once, from its own pixels, to the size
+// drawn.
 void TImage::Draw() {
-  Fl_RGB_Image* image = picture_.Image();
-  if (!image)
+  if (picture_.Empty())
     return;
   const Fl_Widget& widget = Widget();
-  int w = image->w(), h = image->h();
+  int w = ToHostPixels(picture_.Width()), h = ToHostPixels(picture_.Height());
   if (proportional_ && (stretch_ || w > widget.w() || h > widget.h())) {
     const double scale = std::min(double(widget.w()) / w, double(widget.h()) / h);
     w = std::max(1, int(w * scale + 0.5));
@@ -105,12 +105,7 @@ void TImage::Draw() {
   const int x = widget.x() + (center_ ? (widget.w() - w) / 2 : 0);
   const int y = widget.y() + (center_ ? (widget.h() - h) / 2 : 0);
   fl_push_clip(widget.x(), widget.y(), widget.w(), widget.h());
-  if (w == image->w() && h == image->h()) {
-    image->draw(x, y);
-  } else {
-    std::unique_ptr<Fl_Image> scaled(image->copy(w, h));
-    scaled->draw(x, y);
-  }
+  picture_.Image(w, h)->draw(x, y);
   fl_pop_clip();
 }
 

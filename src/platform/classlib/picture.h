@@ -9,6 +9,7 @@
 #include <string>
 
 class Fl_RGB_Image;
+class TDecodedPicture;
 
 class TPicture {
 public:
@@ -29,27 +30,27 @@ public:
   const std::string& SourceName() const { return sourceName_; }
   void SetSourceName(const std::string& source);
 
-  bool Empty() const { return pixels_.Width == 0; }
-  int Width() const { return pixels_.Width; }
-  int Height() const { return pixels_.Height; }
+  bool Empty() const { return Width() == 0; }
+  int Width() const;
+  int Height() const;
   // Straight RGBA of one pixel as 0xAABBGGRR.
   uint32_t Pixel(int x, int y) const;
 
   // The picture for FLTK at the display's scale, or none when empty.
   Fl_RGB_Image* Image() const;
+  // The picture for FLTK at that size in the host's pixels, scaled smoothly
+  // from its own pixels; none when empty.
+  Fl_RGB_Image* Image(int width, int height) const;
 
   std::function<void()> OnChange;
 
 private:
-  void SetPixels(TPixels pixels);
+  void SetDecoded(std::shared_ptr<const TDecodedPicture> decoded);
 
-  TPixels pixels_;
+  // Never changed once made, so pictures share it: every picture loaded from
+  // one resource holds the same one.
+  std::shared_ptr<const TDecodedPicture> decoded_;
   std::string sourceName_;
-  std::unique_ptr<Fl_RGB_Image> image_;
-  // Enlarged once for each scale it is drawn at.
-  mutable TPixels scaledPixels_;
-  mutable std::unique_ptr<Fl_RGB_Image> scaledImage_;
-  mutable double scaledFor_ = 0;
 };
 
 class EResNotFound : public Exception {

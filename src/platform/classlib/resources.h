@@ -22,3 +22,6 @@ void RegisterResource(const std::string& name, const std::string& type, const vo
 // The registered bytes, or none.
 std::optional<std::span<const uint8_t>> FindResource(const std::string& name,
                                                      const std::string& type);
+// Which registration the resource's bytes come from (0: none), so that what was
+// made from them, a decoded picture, can tell whether they were replaced since.
+uint64_t ResourceRegistration(const std::string& name, const std::string& type);

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,17 +49,22 @@ std::string EnvironmentValue(const char* name) {
 }
 
 // Where PipeWire's client looks for the server: PIPEWIRE_REMOTE, else the
-// plugin's setting, else pipewire-0; a relative name lies in the runtime folder.
-std::optional<std::string> PipeWireSocket(const std::string& server) {
+// plugin's setting, else pipewire-0. A relative name lies in the runtime folder
+// when one is set, and then in the system-wide server's folder.
+std::vector<std::string> PipeWireSockets(const std::string& server) {
   std::string name = EnvironmentValue("PIPEWIRE_REMOTE");
   if (name.empty())
     name = server.empty() ? "pipewire-0" : server;
   if (name.front() == '/')
-    return name;
+    return {name};
+  std::vector<std::string> sockets;
   for (const char* folder : {"PIPEWIRE_RUNTIME_DIR", "XDG_RUNTIME_DIR", "USERPROFILE"})
-    if (const std::string path = EnvironmentValue(folder); !path.empty())
-      return path + "/" + name;
-  return std::nullopt;
+    if (const std::string path = EnvironmentValue(folder); !path.empty()) {
+      sockets.push_back(path + "/" + name);
+      break;
+    }
+  sockets.push_back("/run/pipewire/" + name);
+  return sockets;
 }
 
 // A server whose queue of new connections is full is there all the same.
@@ -84,6 +90,8 @@ bool DefaultOutputMayAnswer(const AlsaCalls& alsa) {
   const std::optional<PcmSetting> pcm = DefaultPcm(alsa);
   if (!pcm || pcm->type != "pipewire")
     return true;
-  const std::optional<std::string> socket = PipeWireSocket(pcm->server);
-  return !socket || AcceptsConnection(*socket);
+  for (const std::string& socket : PipeWireSockets(pcm->server))
+    if (AcceptsConnection(socket))
+      return true;
+  return false;
 }

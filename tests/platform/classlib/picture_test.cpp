@@ -1,4 +1,5 @@
 #include "platform/classlib/application.h"
+#include "platform/classlib/display_scale.h"
 #include "platform/classlib/form.h"
 #include "platform/classlib/image.h"
 #include "platform/classlib/picture.h"
@@ -152,6 +153,81 @@ TEST(Picture, MissingOrDamagedResourcesRaiseAndKeepThePicture) {
   EXPECT_THROW(picture.LoadFromBytes(Bytes("\"1 1 1 1\""), "XPM"), EInvalidGraphic);
   EXPECT_EQ(picture.Width(), 2);
   EXPECT_EQ(picture.Pixel(1, 1), red);
+}
+
+TEST(Picture, AResourceRegisteredAgainIsDecodedAgainAndEarlierPicturesKeepTheirs) {
+  RegisterResource("swap", "BMP", Bmp(2, 2, 24, AllRed));
+  TPicture before;
+  before.LoadFromResourceName("swap", "BMP");
+  RegisterResource("swap", "BMP", Bmp(3, 1, 24, AllBlue));
+  TPicture after;
+  after.LoadFromResourceName("swap", "BMP");
+  EXPECT_EQ(after.Width(), 3);
+  EXPECT_EQ(after.Pixel(2, 0), blue);
+  EXPECT_EQ(before.Width(), 2);
+  EXPECT_EQ(before.Pixel(1, 1), red);
+}
+
+// Windows that open again load their pictures again: each one shows the
+// picture enlarged to the display's scale, the first window and the ones after it.
+TEST(Picture, EachWindowOpenedAgainDrawsThePictureAtTheDisplayScale) {
+  RegisterResource("square", "BMP", Bmp(20, 20, 24, AllRed));
+  SetDisplayScale(2);
+  for (int opening = 0; opening < 2; ++opening) {
+    SCOPED_TRACE(testing::Message() << "opening " << opening);
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 60, 60);
+    auto* image = new TImage(&form);
+    image->SetParent(&form);
+    image->SetBounds(5, 5, 30, 30);
+    image->Picture().LoadFromResourceName("square", "BMP");
+    form.Show();
+    WaitUntilShown(form);
+    const TPixels shot = Snapshot(*image);
+    ASSERT_EQ(shot.Width, 60);
+    // Red up to 40 host pixels from the corner, the picture's 20 device pixels, and not beyond.
+    for (const int at : {1, 38, 42}) {
+      const uint8_t* pixel = &shot.Rgba[(static_cast<size_t>(at) * shot.Width + at) * 4];
+      EXPECT_EQ(pixel[0] == 255 && pixel[1] == 0 && pixel[2] == 0, at < 40) << "at " << at;
+    }
+  }
+  SetDisplayScale(1);
+}
+
+uint32_t RedLeftBlueRight(int x, int) {
+  return x < 50 ? 0xFF0000 : 0x0000FF;
+}
+
+// The receipt's buttons: a 100-pixel picture stretched into a 50-pixel image.
+// It is scaled once, from its own pixels, to the size drawn, so at S = 2 it
+// is drawn pixel for pixel and the edge between its halves stays sharp.
+TEST(Picture, AStretchedPictureIsScaledOnceFromItsOwnPixelsToTheSizeDrawn) {
+  RegisterResource("halves", "BMP", Bmp(100, 100, 24, RedLeftBlueRight));
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "S = " << scale);
+    SetDisplayScale(scale);
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 60, 60);
+    auto* image = new TImage(&form);
+    image->SetParent(&form);
+    image->SetBounds(0, 0, 50, 50);
+    image->SetStretch(true);
+    image->SetProportional(true);
+    image->Picture().LoadFromResourceName("halves", "BMP");
+    form.Show();
+    WaitUntilShown(form);
+    const TPixels shot = Snapshot(*image);
+    ASSERT_EQ(shot.Width, 50 * scale);
+    const int edge = 25 * scale;
+    const auto colour = [&](int x) {
+      const uint8_t* pixel = &shot.Rgba[(static_cast<size_t>(edge) * shot.Width + x) * 4];
+      return static_cast<uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
+    };
+    EXPECT_EQ(colour(edge - 1), 0xFF0000u);
+    EXPECT_EQ(colour(edge), 0x0000FFu);
+    EXPECT_EQ(colour(shot.Width - 1), 0x0000FFu);
+  }
+  SetDisplayScale(1);
 }
 
 // An image button as the receipt window makes them: pressed face on mouse

@@ -63,7 +63,7 @@ std::shared_ptr<const TDecodedPicture> Decode(std::span<const uint8_t> bytes,
 
 // The program's pictures are resources that never change, and windows load
 // the same ones again each time they open: each registration of a resource is
-// decoded, and enlarged for the display, once. Kept to the end of the process
+// decoded once, and scaled once for each size drawn. Kept to the end of the process
 // and never destroyed, so no FLTK image is freed after the display has gone.
 std::shared_ptr<const TDecodedPicture> DecodedResource(const std::string& name,
                                                        const std::string& type) {

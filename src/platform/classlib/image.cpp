@@ -105,7 +105,7 @@ void TImage::Draw() {
   const int x = widget.x() + (center_ ? (widget.w() - w) / 2 : 0);
   const int y = widget.y() + (center_ ? (widget.h() - h) / 2 : 0);
   fl_push_clip(widget.x(), widget.y(), widget.w(), widget.h());
-  picture_.Image(w, h)->draw(x, y);
+  picture_.Draw(x, y, w, h);
   fl_pop_clip();
 }
 

@@ -3,6 +3,7 @@
 #include "platform/classlib/display_scale.h"
 #include "platform/classlib/picture_scaling.h"
 #include "platform/classlib/resources.h"
+#include "platform/classlib/server_picture.h"
 
 #include <FL/Fl_Image.H>
 
@@ -12,16 +13,28 @@
 #include <stdexcept>
 #include <utility>
 
-// A picture's pixels and the FLTK images drawn from them, one for each size
-// drawn, made when first drawn at it. An image stays for the picture's life,
-// since a widget may hold it.
+namespace {
+
+bool IsOpaque(const TPixels& pixels) {
+  for (size_t alpha = 3; alpha < pixels.Rgba.size(); alpha += 4)
+    if (pixels.Rgba[alpha] != 255)
+      return false;
+  return true;
+}
+
+} // namespace
+
+// A picture's pixels and what is drawn from them at each size, made when first
+// drawn at it: the FLTK images that widgets hold, which stay for the picture's
+// life, and the opaque picture's copies kept by the X server.
 class TDecodedPicture {
 public:
-  explicit TDecodedPicture(TPixels pixels) : Pixels(std::move(pixels)) {}
+  explicit TDecodedPicture(TPixels pixels) : Pixels(std::move(pixels)), opaque_(IsOpaque(Pixels)) {}
   TDecodedPicture(const TDecodedPicture&) = delete;
   TDecodedPicture& operator=(const TDecodedPicture&) = delete;
 
   Fl_RGB_Image* Image(int width, int height) const;
+  void Draw(int x, int y, int width, int height) const;
 
   const TPixels Pixels;
 
@@ -30,7 +43,9 @@ private:
     TPixels pixels; // scaled; empty at the picture's own size, where Pixels are drawn
     std::unique_ptr<Fl_RGB_Image> image;
   };
+  const bool opaque_;
   mutable std::map<std::pair<int, int>, TDrawn> drawn_;
+  mutable std::map<std::pair<int, int>, TServerPicture> sent_;
 };
 
 Fl_RGB_Image* TDecodedPicture::Image(int width, int height) const {
@@ -43,6 +58,19 @@ Fl_RGB_Image* TDecodedPicture::Image(int width, int height) const {
     drawn.image = std::make_unique<Fl_RGB_Image>(shown.Rgba.data(), shown.Width, shown.Height, 4);
   }
   return drawn.image.get();
+}
+
+// What has no transparency to blend is copied from the server's copy; the
+// rest is blended by FLTK from the program's pixels.
+void TDecodedPicture::Draw(int x, int y, int width, int height) const {
+  if (!opaque_) {
+    Image(width, height)->draw(x, y);
+    return;
+  }
+  auto sent = sent_.find({width, height});
+  if (sent == sent_.end())
+    sent = sent_.try_emplace({width, height}, Pixels, width, height).first;
+  sent->second.Draw(x, y);
 }
 
 namespace {
@@ -127,11 +155,12 @@ uint32_t TPicture::Pixel(int x, int y) const {
 }
 
 Fl_RGB_Image* TPicture::Image() const {
-  return Image(ToHostPixels(Width()), ToHostPixels(Height()));
+  return Empty() ? nullptr : decoded_->Image(ToHostPixels(Width()), ToHostPixels(Height()));
 }
 
-Fl_RGB_Image* TPicture::Image(int width, int height) const {
-  return Empty() ? nullptr : decoded_->Image(width, height);
+void TPicture::Draw(int x, int y, int width, int height) const {
+  if (!Empty())
+    decoded_->Draw(x, y, width, height);
 }
 
 void TPicture::SetDecoded(std::shared_ptr<const TDecodedPicture> decoded) {

@@ -38,9 +38,10 @@ public:
 
   // The picture for FLTK at the display's scale, or none when empty.
   Fl_RGB_Image* Image() const;
-  // The picture for FLTK at that size in the host's pixels, scaled smoothly
-  // from its own pixels; none when empty.
-  Fl_RGB_Image* Image(int width, int height) const;
+  // Draws the picture at that size in the host's pixels, scaled smoothly from
+  // its own pixels, at (x, y) of the current FLTK drawing surface; nothing
+  // when empty.
+  void Draw(int x, int y, int width, int height) const;
 
   std::function<void()> OnChange;
 

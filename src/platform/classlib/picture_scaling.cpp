@@ -31,13 +31,18 @@ std::vector<TSpan> SpansOf(int sourceSize, int targetSize) {
 
 TPixels ScalePixels(const TPixels& source, int width, int height) {
   TPixels out{width, height, std::vector<uint8_t>(static_cast<size_t>(width) * height * 4)};
+  ScaleRows(source, width, height, 0, height, out.Rgba.data());
+  return out;
+}
+
+void ScaleRows(const TPixels& source, int width, int height, int firstRow, int rowCount,
+               uint8_t* target) {
   if (source.Width == 0 || source.Height == 0)
-    return out;
+    return;
   const std::vector<TSpan> columns = SpansOf(source.Width, width);
-  const std::vector<TSpan> rows = SpansOf(source.Height, height);
   const auto row = [&](int y) { return &source.Rgba[static_cast<size_t>(y) * source.Width * 4]; };
-  uint8_t* target = out.Rgba.data();
-  for (const TSpan& sy : rows) {
+  for (int y = firstRow; y < firstRow + rowCount; ++y) {
+    const TSpan sy = SpanOf(y, source.Height, height);
     const uint8_t* above = row(sy.before);
     const uint8_t* below = row(sy.after);
     for (const TSpan& sx : columns) {
@@ -60,5 +65,4 @@ TPixels ScalePixels(const TPixels& source, int width, int height) {
       target += 4;
     }
   }
-  return out;
 }

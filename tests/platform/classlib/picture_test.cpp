@@ -230,6 +230,40 @@ TEST(Picture, AStretchedPictureIsScaledOnceFromItsOwnPixelsToTheSizeDrawn) {
   SetDisplayScale(1);
 }
 
+// Pictures without transparency are drawn from the display server's copy,
+// the others blended by the toolkit: both must show at the size drawn, with
+// the form showing through the transparent half only.
+TEST(Picture, ATransparentPictureShowsTheFormThroughItAndAnOpaqueOneCoversIt) {
+  std::string xpm = "/* XPM */\nstatic char *half[] = {\n\"10 10 2 1\",\n\". c None\",\n"
+                    "\"# c #000000\",\n";
+  for (int row = 0; row < 10; ++row)
+    xpm += "\".....#####\",\n";
+  RegisterResource("half", "XPM", Bytes(xpm + "};\n"));
+  RegisterResource("black", "BMP", Bmp(10, 10, 24, [](int, int) { return 0u; }));
+  SetDisplayScale(2);
+  for (const char* name : {"half", "black"}) {
+    SCOPED_TRACE(name);
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 40, 40);
+    form.SetColor(0x00FF00);
+    auto* image = new TImage(&form);
+    image->SetParent(&form);
+    image->SetBounds(5, 5, 10, 10);
+    image->Picture().LoadFromResourceName(name, name == std::string("half") ? "XPM" : "BMP");
+    form.Show();
+    WaitUntilShown(form);
+    const TPixels shot = Snapshot(*image);
+    ASSERT_EQ(shot.Width, 20);
+    const auto colour = [&](int x) {
+      const uint8_t* pixel = &shot.Rgba[(static_cast<size_t>(10) * shot.Width + x) * 4];
+      return static_cast<uint32_t>(pixel[0] << 16 | pixel[1] << 8 | pixel[2]);
+    };
+    EXPECT_EQ(colour(4), name == std::string("half") ? 0x00FF00u : 0u);
+    EXPECT_EQ(colour(15), 0u);
+  }
+  SetDisplayScale(1);
+}
+
 // An image button as the receipt window makes them: pressed face on mouse
 // down, released face on mouse up, painted at once through ProcessMessages.
 struct ImageButton : testing::Test {

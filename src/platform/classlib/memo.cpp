@@ -88,6 +88,24 @@ public:
     return used;
   }
 
+  // FLTK calls resize with the view's own bounds after every change of its
+  // text, and when it wraps lines resize redraws the whole view, though the
+  // change has already marked the lines it touched (and the whole text when
+  // it scrolled). So a keystroke drew every line in view again: the whole view
+  // is redrawn here only when its layout changed (bounds, scroll bars shown,
+  // line height) or it was to be redrawn anyway.
+  void resize(int X, int Y, int W, int H) override {
+    const auto layout = [&] {
+      return std::array<int, 7>{
+          x(), y(), w(), h(), mVScrollBar->visible() != 0, mHScrollBar->visible() != 0, mMaxsize};
+    };
+    const auto before = layout();
+    const bool wholeDamaged = damage() & FL_DAMAGE_ALL;
+    Fl_Text_Editor::resize(X, Y, W, H);
+    if (!wholeDamaged && layout() == before)
+      clear_damage(damage() & ~FL_DAMAGE_ALL);
+  }
+
 private:
   static bool Selects() {
     return (Fl::event_state() & FL_SHIFT) ||
@@ -282,6 +300,9 @@ void TMemo::ApplyWrap() {
     editor.wrap_mode(Fl_Text_Display::WRAP_AT_PIXEL, std::max(1, margin));
   else
     editor.wrap_mode(Fl_Text_Display::WRAP_NONE, 0);
+  // The lines are laid out afresh: FLTK leaves drawing them to resize, which
+  // the memo's view lets redraw all only when its layout changed.
+  editor.redraw();
 }
 
 void TMemo::BoundsChanged(int oldWidth, int) {

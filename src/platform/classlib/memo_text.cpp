@@ -102,37 +102,49 @@ constexpr size_t kSequenceReach = 3;
 
 } // namespace
 
+// The line's start or end is found first: in a text of short lines it is a
+// few bytes away, and only the units between it and `at` can hold the segment
+// break looked for, where a search up to the reach of a whole segment would pass
+// every line end of kSegmentBytes bytes.
 size_t TMemoText::SegmentStart(size_t at) const {
-  size_t floor = 0;
+  const auto startsLine = [&](size_t p) {
+    const char before = bytes_[p - 1];
+    return before == '\n' || (before == '\r' && (p == bytes_.size() || bytes_[p] != '\n'));
+  };
   const size_t limit = at > kSegmentBytes ? at - kSegmentBytes : 0;
+  size_t p = at;
+  while (p > limit && !startsLine(p))
+    --p;
+  size_t floor = 0;
   for (size_t i = at > kSequenceReach ? FirstUnitAtOrAfter(at - kSequenceReach + 1) : 0;
-       i > 0 && units_[i - 1].Byte >= limit; --i) {
+       i > 0 && units_[i - 1].Byte >= p; --i) {
     if (units_[i - 1].ByteLength == 0) {
       floor = units_[i - 1].Byte;
       break;
     }
   }
-  size_t p = at;
-  while (p > floor) {
-    const char before = bytes_[p - 1];
-    if (before == '\n' || (before == '\r' && (p == bytes_.size() || bytes_[p] != '\n')))
-      break;
+  p = std::max(p, floor);
+  while (p > floor && !startsLine(p))
     --p;
-  }
   return p;
 }
 
 size_t TMemoText::SegmentEnd(size_t at) const {
+  const auto endsLine = [&](size_t p) { return bytes_[p] == '\n' || bytes_[p] == '\r'; };
+  const size_t limit = std::min(at + kSegmentBytes, bytes_.size());
+  size_t p = at;
+  while (p < limit && !endsLine(p))
+    ++p;
   size_t ceiling = bytes_.size();
   for (size_t i = FirstUnitAtOrAfter(at + kSequenceReach + 1);
-       i < units_.size() && units_[i].Byte <= at + kSegmentBytes; ++i) {
+       i < units_.size() && units_[i].Byte <= p; ++i) {
     if (units_[i].ByteLength == 0) {
       ceiling = units_[i].Byte;
       break;
     }
   }
-  size_t p = at;
-  while (p < ceiling && bytes_[p] != '\n' && bytes_[p] != '\r')
+  p = std::min(p, ceiling);
+  while (p < ceiling && !endsLine(p))
     ++p;
   if (p < ceiling)
     p += bytes_[p] == '\r' && p + 1 < bytes_.size() && bytes_[p + 1] == '\n' ? 2 : 1;

@@ -4,6 +4,7 @@
 #include "platform/classlib/test_kit.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Widget.H>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -318,6 +319,78 @@ TEST_F(TypedMemo, TypingAtTheEndOfAMegabyteLineChangesOnlyItsEnd) {
     PressKey(form, FL_BackSpace, "\b");
   EXPECT_EQ(memo->Text(), line);
   EXPECT_EQ(memo->SelStart(), line.size());
+}
+
+// FLTK marks for drawing the lines a change touched, and the memo's view is
+// redrawn whole only when its layout changes: after every step the memo looks
+// as it does drawn afresh.
+TEST_F(TypedMemo, AfterEachChangeTheViewLooksAsDrawnAfresh) {
+  std::string tape;
+  for (int i = 0; i < 40; ++i)
+    tape += "12+3=\r\n15\r\n";
+  const std::string words = "one two three four five six seven eight nine ten eleven twelve";
+  const auto end = [&] { memo->SetSelStart(memo->Text().size()); };
+  const std::pair<const char*, std::function<void()>> steps[] = {
+      {"a tape, end in view", [&] { memo->Lines().SetText(tape); }},
+      {"typed at the end", [&] { TypeChar(form, '7'); }},
+      {"Enter at the end", [&] { PressKey(form, FL_Enter, "\r"); }},
+      {"typed on the new line", [&] { TypeChar(form, '8'); }},
+      {"Backspace joins the lines",
+       [&] {
+         for (int i = 0; i < 3; ++i)
+           PressKey(form, FL_BackSpace, "\b");
+       }},
+      {"the last lines deleted",
+       [&] { memo->ReplaceBytes(memo->Text().size() - 40, memo->Text().size(), ""); }},
+      {"a line added", [&] { memo->Lines().Add("99"); }},
+      {"typed in the middle",
+       [&] {
+         memo->SetSelStart(tape.size() / 2);
+         TypeChar(form, '5');
+       }},
+      {"a control picture", [&] { memo->ReplaceBytes(tape.size() / 2, tape.size() / 2, "\x01"s); }},
+      {"a wrapped line",
+       [&] {
+         memo->SetText(words + "\r\n" + words);
+         memo->SetSelStart(0);
+       }},
+      {"typed before its words",
+       [&] {
+         for (char c : "longer words "s)
+           TypeChar(form, c);
+       }},
+      {"words deleted",
+       [&] {
+         for (int i = 0; i < 13; ++i)
+           PressKey(form, FL_Delete, "");
+       }},
+      {"wrap off", [&] { memo->SetWordWrap(false); }},
+      {"typed without wrap", [&] { TypeChar(form, 'q'); }},
+      {"wrap on", [&] { memo->SetWordWrap(true); }},
+      {"a vertical scroll bar", [&] { memo->SetScrollBars(ssVertical); }},
+      {"text past the view",
+       [&] {
+         memo->Lines().SetText(tape);
+         end();
+       }},
+      {"typed at the end of it", [&] { TypeChar(form, '7'); }},
+      {"text that fits",
+       [&] {
+         memo->SetText("1\r\n2");
+         end();
+       }},
+      {"all deleted", [&] { memo->SetText(""); }},
+  };
+  for (const auto& [name, step] : steps) {
+    SCOPED_TRACE(name);
+    step();
+    memo->ShownText();
+    Fl::flush();
+    const TPixels drawn = Snapshot(*memo);
+    memo->Widget().redraw();
+    Fl::flush();
+    EXPECT_TRUE(drawn.Rgba == Snapshot(*memo).Rgba);
+  }
 }
 
 // A font draws one and the same box for every character it has no glyph for,

@@ -22,6 +22,12 @@
 class TFormWindow : public Fl_Double_Window {
 public:
   TFormWindow() : Fl_Double_Window(0, 0, 320, 240) {}
+  ~TFormWindow() override { StopListening(*this); }
+
+  void hide() override {
+    StopListening(*this);
+    Fl_Double_Window::hide();
+  }
 };
 
 namespace {

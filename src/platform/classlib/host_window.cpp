@@ -151,3 +151,8 @@ void ActivateWindow(Fl_Window& window) {
   }
   XFlush(fl_display);
 }
+
+void StopListening(Fl_Window& window) {
+  if (window.shown())
+    XSelectInput(fl_display, fl_xid(&window), NoEventMask);
+}

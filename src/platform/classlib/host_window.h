@@ -25,3 +25,11 @@ TFrameExtents FrameExtents(Fl_Window& window);
 // Gives the window the keyboard focus, through the window manager when there is
 // one, else directly: with no manager nobody else would.
 void ActivateWindow(Fl_Window& window);
+
+// Called before FLTK destroys the window. FLTK forgets a window before the
+// server destroys it, and takes the DestroyNotify that then comes for a window
+// it no longer knows as a sign that the input method may have died: it opens
+// the input method again to check, which reads the locale's whole Compose
+// table, milliseconds at every window closed. A window that has stopped
+// listening gets no such event.
+void StopListening(Fl_Window& window);

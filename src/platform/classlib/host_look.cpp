@@ -1,6 +1,7 @@
 #include "platform/classlib/host_look.h"
 
 #include "platform/classlib/display_scale.h"
+#include "platform/classlib/kept_box.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Image.H>
@@ -29,9 +30,14 @@ std::array<TBoxDrawing, bevelledBoxes.size()> schemeBoxes;
 int borderRepeats = 1;
 
 template <size_t index>
-void DrawScaledBox(int x, int y, int w, int h, Fl_Color color) {
+void DrawBorderedBox(int x, int y, int w, int h, Fl_Color color) {
   for (int i = 0; i < borderRepeats && w > 2 * i && h > 2 * i; ++i)
     schemeBoxes[index].draw(x + i, y + i, w - 2 * i, h - 2 * i, color);
+}
+
+template <size_t index>
+void DrawScaledBox(int x, int y, int w, int h, Fl_Color color) {
+  DrawKeptBox(DrawBorderedBox<index>, x, y, w, h, color);
 }
 
 template <size_t... index>
@@ -64,6 +70,7 @@ void ApplyHostLook() {
     Fl_RGB_Image::RGB_scaling(FL_RGB_SCALING_BILINEAR);
   }
   borderRepeats = static_cast<int>(std::floor(scale));
+  ForgetKeptBoxes();
   ScaleBorders(std::make_index_sequence<bevelledBoxes.size()>());
   Fl::scrollbar_size(ToHostPixels(scrollBarWidth));
   appliedAt = scale;

@@ -1,6 +1,7 @@
 #include "platform/classlib/server_picture.h"
 
 #include "platform/classlib/picture_scaling.h"
+#include "platform/classlib/quiet_copies.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
@@ -35,5 +36,6 @@ TServerPicture::~TServerPicture() {
 }
 
 void TServerPicture::Draw(int x, int y) const {
+  const TQuietCopies quiet;
   fl_copy_offscreen(x, y, width_, height_, pixmap_, 0, 0);
 }

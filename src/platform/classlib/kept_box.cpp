@@ -1,0 +1,116 @@
+#include "platform/classlib/kept_box.h"
+
+#include "platform/classlib/quiet_copies.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+// Larger boxes (a memo's frame) are drawn as they come: few of them are drawn,
+// and each copy would hold its whole area in the server.
+constexpr int kLargestKeptArea = 32768;
+constexpr size_t kMostKeptBoxes = 64;
+
+struct TCoveredRect {
+  int x, y, w, h;
+};
+
+struct TKeptBox {
+  Fl_Offscreen pixmap;
+  std::vector<TCoveredRect> covered;
+};
+
+using TBoxKey = std::tuple<uintptr_t, int, int, Fl_Color, bool>;
+
+std::map<TBoxKey, TKeptBox>& KeptBoxes() {
+  static std::map<TBoxKey, TKeptBox> boxes;
+  return boxes;
+}
+
+// The pixels a drawing covers are those it leaves the same over black and over
+// white; they are gathered in runs per row, and rows of the same runs in rectangles.
+std::vector<TCoveredRect> CoveredRects(const uchar* overBlack, const uchar* overWhite, int w,
+                                       int h) {
+  std::vector<TCoveredRect> rects;
+  std::vector<std::pair<int, int>> runs, previousRuns;
+  size_t firstOfPrevious = 0;
+  const auto covered = [&](int x, int y) {
+    const size_t at = (static_cast<size_t>(y) * w + x) * 3;
+    return overBlack[at] == overWhite[at] && overBlack[at + 1] == overWhite[at + 1] &&
+           overBlack[at + 2] == overWhite[at + 2];
+  };
+  for (int y = 0; y < h; ++y) {
+    runs.clear();
+    for (int x = 0; x < w;) {
+      if (!covered(x, y)) {
+        ++x;
+        continue;
+      }
+      const int start = x;
+      while (x < w && covered(x, y))
+        ++x;
+      runs.emplace_back(start, x - start);
+    }
+    if (y > 0 && runs == previousRuns) {
+      for (size_t i = firstOfPrevious; i < rects.size(); ++i)
+        ++rects[i].h;
+      continue;
+    }
+    firstOfPrevious = rects.size();
+    for (const auto& [x, width] : runs)
+      rects.push_back({x, y, width, 1});
+    previousRuns = runs;
+  }
+  return rects;
+}
+
+std::unique_ptr<uchar[]> DrawnOver(uchar ground, TBoxDrawing draw, int w, int h, Fl_Color color) {
+  fl_color(ground, ground, ground);
+  fl_rectf(0, 0, w, h);
+  draw(0, 0, w, h, color);
+  return std::unique_ptr<uchar[]>(fl_read_image(nullptr, 0, 0, w, h));
+}
+
+TKeptBox KeepBox(TBoxDrawing draw, int w, int h, Fl_Color color) {
+  TKeptBox box{fl_create_offscreen(w, h), {}};
+  fl_begin_offscreen(box.pixmap);
+  const std::unique_ptr<uchar[]> overWhite = DrawnOver(255, draw, w, h, color);
+  // Drawn last, so the copy holds the covered pixels as drawn.
+  const std::unique_ptr<uchar[]> overBlack = DrawnOver(0, draw, w, h, color);
+  fl_end_offscreen();
+  box.covered = CoveredRects(overBlack.get(), overWhite.get(), w, h);
+  return box;
+}
+
+} // namespace
+
+void ForgetKeptBoxes() {
+  for (auto& [key, box] : KeptBoxes())
+    fl_delete_offscreen(box.pixmap);
+  KeptBoxes().clear();
+}
+
+void DrawKeptBox(TBoxDrawing draw, int x, int y, int w, int h, Fl_Color color) {
+  if (w <= 0 || h <= 0 || w * h > kLargestKeptArea) {
+    draw(x, y, w, h, color);
+    return;
+  }
+  const TBoxKey key{reinterpret_cast<uintptr_t>(draw), w, h, color, Fl::draw_box_active()};
+  auto kept = KeptBoxes().find(key);
+  if (kept == KeptBoxes().end()) {
+    if (KeptBoxes().size() == kMostKeptBoxes)
+      ForgetKeptBoxes();
+    kept = KeptBoxes().emplace(key, KeepBox(draw, w, h, color)).first;
+  }
+  const TQuietCopies quiet;
+  for (const TCoveredRect& rect : kept->second.covered)
+    fl_copy_offscreen(x + rect.x, y + rect.y, rect.w, rect.h, kept->second.pixmap, rect.x, rect.y);
+}

@@ -20,24 +20,26 @@ HWND ToHandle(Window window) {
   return reinterpret_cast<HWND>(static_cast<uintptr_t>(window));
 }
 
-// Reads a property as raw items; empty when absent or of another type.
+// Reads a property as raw items; none when it is absent or of another type.
 template <class Item>
-std::vector<Item> ReadProperty(Display* display, Window window, const char* name, Atom type) {
+std::optional<std::vector<Item>> ReadProperty(Display* display, Window window, const char* name,
+                                              Atom type) {
   Atom actualType;
   int format;
   unsigned long count, remaining;
   unsigned char* data = nullptr;
   const Atom property = XInternAtom(display, name, False);
-  std::vector<Item> items;
+  std::optional<std::vector<Item>> items;
   if (XGetWindowProperty(display, window, property, 0, 1 << 20, False, type, &actualType, &format,
                          &count, &remaining, &data) == Success &&
       actualType == type && data) {
+    items.emplace();
     // Xlib hands 32-bit items back as longs.
     if (format == 32) {
       const auto* longs = reinterpret_cast<const unsigned long*>(data);
-      items.assign(longs, longs + count);
+      items->assign(longs, longs + count);
     } else {
-      items.assign(data, data + count);
+      items->assign(data, data + count);
     }
   }
   if (data)
@@ -48,8 +50,8 @@ std::vector<Item> ReadProperty(Display* display, Window window, const char* name
 std::optional<std::string> WindowTitle(Display* display, Window window) {
   const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
   const auto netName = ReadProperty<char>(display, window, "_NET_WM_NAME", utf8);
-  if (!netName.empty())
-    return std::string(netName.begin(), netName.end());
+  if (netName && !netName->empty())
+    return std::string(netName->begin(), netName->end());
   XTextProperty text;
   if (!XGetWMName(display, window, &text) || !text.value)
     return std::nullopt;
@@ -74,13 +76,13 @@ bool HasClass(Display* display, Window window, const std::string& className) {
   return same;
 }
 
-// The window manager's list of client windows; without one, the root's
+// The window manager's list of client windows, even an empty one: each window
+// looked at costs a round trip to the server. Without a list, the root's
 // children and their children, where top-level windows then live.
 std::vector<Window> TopLevelWindows(Display* display) {
   const Window root = DefaultRootWindow(display);
-  auto clients = ReadProperty<Window>(display, root, "_NET_CLIENT_LIST", XA_WINDOW);
-  if (!clients.empty())
-    return clients;
+  if (auto clients = ReadProperty<Window>(display, root, "_NET_CLIENT_LIST", XA_WINDOW))
+    return *clients;
   std::vector<Window> windows;
   auto addChildren = [&](Window parent) {
     Window rootReturn, parentReturn, *children = nullptr;
@@ -109,9 +111,9 @@ void SendRootMessage(Display* display, Window window, const char* type, long dat
 }
 
 bool HasWindowManager(Display* display) {
-  return !ReadProperty<Window>(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK",
-                               XA_WINDOW)
-              .empty();
+  const auto check = ReadProperty<Window>(display, DefaultRootWindow(display),
+                                          "_NET_SUPPORTING_WM_CHECK", XA_WINDOW);
+  return check && !check->empty();
 }
 
 // A window that went away between the lookup and now must not end the program.

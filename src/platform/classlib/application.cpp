@@ -5,6 +5,7 @@
 #include "platform/classlib/form.h"
 #include "platform/classlib/message_box.h"
 #include "platform/classlib/resources.h"
+#include "platform/classlib/toolkit_atoms.h"
 #include "platform/core/device_profile.h"
 #include "platform/core/display_connection.h"
 
@@ -109,6 +110,7 @@ bool DisplayAvailable() {
   Display* display = ProcessDisplay();
   if (!display)
     return false;
+  InternToolkitAtoms(display);
   fl_open_display(display);
   return true;
 }

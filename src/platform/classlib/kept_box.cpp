@@ -72,21 +72,20 @@ std::vector<TCoveredRect> CoveredRects(const uchar* overBlack, const uchar* over
   return rects;
 }
 
-std::unique_ptr<uchar[]> DrawnOver(uchar ground, TBoxDrawing draw, int w, int h, Fl_Color color) {
-  fl_color(ground, ground, ground);
-  fl_rectf(0, 0, w, h);
-  draw(0, 0, w, h, color);
-  return std::unique_ptr<uchar[]>(fl_read_image(nullptr, 0, 0, w, h));
-}
-
-TKeptBox KeepBox(TBoxDrawing draw, int w, int h, Fl_Color color) {
-  TKeptBox box{fl_create_offscreen(w, h), {}};
+// The box is drawn over black in the pixmap's top half, which is what is copied
+// from then on, and over white in its bottom half; both are read back at once.
+TKeptBox KeepBox(Fl_Box_Draw_F* draw, int w, int h, Fl_Color color) {
+  TKeptBox box{fl_create_offscreen(w, 2 * h), {}};
   fl_begin_offscreen(box.pixmap);
-  const std::unique_ptr<uchar[]> overWhite = DrawnOver(255, draw, w, h, color);
-  // Drawn last, so the copy holds the covered pixels as drawn.
-  const std::unique_ptr<uchar[]> overBlack = DrawnOver(0, draw, w, h, color);
+  for (const uchar ground : {0, 255}) {
+    const int top = ground ? h : 0;
+    fl_color(ground, ground, ground);
+    fl_rectf(0, top, w, h);
+    draw(0, top, w, h, color);
+  }
+  const std::unique_ptr<uchar[]> drawn(fl_read_image(nullptr, 0, 0, w, 2 * h));
   fl_end_offscreen();
-  box.covered = CoveredRects(overBlack.get(), overWhite.get(), w, h);
+  box.covered = CoveredRects(drawn.get(), drawn.get() + static_cast<size_t>(w) * h * 3, w, h);
   return box;
 }
 
@@ -98,7 +97,7 @@ void ForgetKeptBoxes() {
   KeptBoxes().clear();
 }
 
-void DrawKeptBox(TBoxDrawing draw, int x, int y, int w, int h, Fl_Color color) {
+void DrawKeptBox(Fl_Box_Draw_F* draw, int x, int y, int w, int h, Fl_Color color) {
   if (w <= 0 || h <= 0 || w * h > kLargestKeptArea) {
     draw(x, y, w, h, color);
     return;

@@ -5,13 +5,11 @@
 // still shows. Private to platform/classlib.
 #pragma once
 
-#include <FL/Enumerations.H>
-
-using TBoxDrawing = void (*)(int x, int y, int w, int h, Fl_Color color);
+#include <FL/Fl.H>
 
 // Draws what `draw` draws at (x, y, w, h), from the copy kept for `draw`, the
 // size, the colour and whether boxes are drawn active.
-void DrawKeptBox(TBoxDrawing draw, int x, int y, int w, int h, Fl_Color color);
+void DrawKeptBox(Fl_Box_Draw_F* draw, int x, int y, int w, int h, Fl_Color color);
 
 // For a look drawn anew (another scale): the copies kept are of the old one.
 void ForgetKeptBoxes();

@@ -3,9 +3,9 @@
 // again as the keypad's own), and into the engine with the receipt's recorder
 // attached. The first is the baseline of the other two.
 #include "calculator/calc_pictures.h"
-#include "calculator/calculator_engine.h"
 #include "calculator/calculator_panel.h"
-#include "platform/classlib/strings.h"
+#include "calculator/engine/calculator_engine.h"
+#include "platform/classlib/objects/strings.h"
 #include "receipt/tape_recorder.h"
 
 #include <benchmark/benchmark.h>

@@ -3,9 +3,9 @@
 // same bytes to a plain string. Last, entries written by the tape recorder
 // into receipts of a thousand to a million lines.
 #include "bench_stats.h"
-#include "platform/classlib/application.h"
-#include "platform/classlib/form.h"
-#include "platform/classlib/memo.h"
+#include "platform/classlib/controls/memo.h"
+#include "platform/classlib/windows/application.h"
+#include "platform/classlib/windows/form.h"
 #include "receipt/tape_recorder.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 //
 // set 0: what a calculator shows, 1E-8 to 1E17 with full 17-digit mantissas;
 // set 1: any finite double, exponents spread evenly from subnormals to 1E308.
-#include "calculator/number_format.h"
+#include "calculator/engine/number_format.h"
 
 #include <benchmark/benchmark.h>
 

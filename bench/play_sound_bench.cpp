@@ -3,10 +3,10 @@
 // own length as the baseline; the same for the chime; and the lengths of the
 // program's sounds. bench/sound.sh runs it with and without a sound server;
 // each run of FirstCallOfProcess needs a process of its own.
-#include "platform/core/sound.h"
+#include "platform/core/sound/sound.h"
 
 #include "platform/core/module_file.h"
-#include "platform/core/sound_file.h"
+#include "platform/core/sound/sound_file.h"
 #include "platform/core/unicode.h"
 
 #include <benchmark/benchmark.h>

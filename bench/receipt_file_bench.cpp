@@ -4,10 +4,10 @@
 // 20,000 files into the picker's list; and typing at the end of a memo of
 // a million lines or 16 MiB, against typing into an empty one.
 #include "bench_stats.h"
-#include "platform/classlib/application.h"
-#include "platform/classlib/form.h"
-#include "platform/classlib/list_box.h"
-#include "platform/classlib/memo.h"
+#include "platform/classlib/controls/list_box.h"
+#include "platform/classlib/controls/memo.h"
+#include "platform/classlib/windows/application.h"
+#include "platform/classlib/windows/form.h"
 #include "receipt/file_picker.h"
 #include "receipt/receipt_file.h"
 

@@ -17,7 +17,7 @@ foreach(entry ${entries})
 endforeach()
 file(WRITE ${OUTPUT}.tmp
   "// Generated from the files it names; edit those instead.\n"
-  "#include \"platform/classlib/resources.h\"\n\n"
+  "#include \"platform/classlib/objects/resources.h\"\n\n"
   "namespace {\n${arrays}} // namespace\n\n"
   "void ${FUNCTION}() {\n${calls}}\n")
 file(RENAME ${OUTPUT}.tmp ${OUTPUT})

@@ -4,9 +4,9 @@
 #include "app/program_icon.h"
 #include "calculator/calc_pictures.h"
 #include "calculator/calculator_classes.h"
-#include "platform/classlib/application.h"
-#include "platform/core/single_instance.h"
-#include "platform/core/windows.h"
+#include "platform/classlib/windows/application.h"
+#include "platform/core/x11/single_instance.h"
+#include "platform/core/x11/windows.h"
 #include "receipt/receipt_safekeeping.h"
 #include "receipt/receipt_window.h"
 

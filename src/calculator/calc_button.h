@@ -3,8 +3,8 @@
 // the keypad finds the button for a typed key by Tag.
 #pragma once
 
-#include "calculator/calc_button_kind.h"
-#include "platform/classlib/speed_button.h"
+#include "calculator/engine/calc_button_kind.h"
+#include "platform/classlib/controls/speed_button.h"
 
 class TCalcButton : public TCustomSpeedButton {
 public:

@@ -1,7 +1,7 @@
 #include "calculator/calc_layout.h"
 
-#include "calculator/number_format.h"
-#include "platform/classlib/panel.h"
+#include "calculator/engine/number_format.h"
+#include "platform/classlib/controls/panel.h"
 
 #include <array>
 #include <memory>

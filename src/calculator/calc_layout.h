@@ -2,7 +2,7 @@
 #pragma once
 
 #include "calculator/calc_button.h"
-#include "platform/classlib/events.h"
+#include "platform/classlib/objects/events.h"
 
 #include <cstdint>
 

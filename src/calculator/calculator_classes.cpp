@@ -1,7 +1,7 @@
 #include "calculator/calculator_classes.h"
 
 #include "calculator/calculator_dialog.h"
-#include "platform/classlib/published.h"
+#include "platform/classlib/forms/published.h"
 
 namespace {
 

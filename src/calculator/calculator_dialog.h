@@ -7,9 +7,9 @@
 
 #include "calculator/calc_layout.h"
 #include "calculator/calculator_relay.h"
-#include "platform/classlib/common_dialog.h"
-#include "platform/classlib/events.h"
-#include "platform/classlib/form.h"
+#include "platform/classlib/controls/common_dialog.h"
+#include "platform/classlib/objects/events.h"
+#include "platform/classlib/windows/form.h"
 
 #include <cstdint>
 #include <string>

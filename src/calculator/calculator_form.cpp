@@ -1,8 +1,8 @@
 #include "calculator/calculator_form.h"
 
 #include "calculator/calculator_relay.h"
-#include "platform/classlib/clipboard.h"
-#include "platform/classlib/screen.h"
+#include "platform/classlib/host/clipboard.h"
+#include "platform/classlib/windows/screen.h"
 
 #include <memory>
 #include <string>

@@ -6,9 +6,9 @@
 
 #include "calculator/calc_layout.h"
 #include "calculator/calculator_panel.h"
-#include "platform/classlib/form.h"
-#include "platform/classlib/label.h"
-#include "platform/classlib/panel.h"
+#include "platform/classlib/controls/label.h"
+#include "platform/classlib/controls/panel.h"
+#include "platform/classlib/windows/form.h"
 
 class TCalculatorForm : public TForm {
 public:

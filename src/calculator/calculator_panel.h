@@ -8,10 +8,10 @@
 
 #include "calculator/calc_button.h"
 #include "calculator/calc_layout.h"
-#include "calculator/calculator_engine.h"
-#include "platform/classlib/events.h"
-#include "platform/classlib/label.h"
-#include "platform/classlib/panel.h"
+#include "calculator/engine/calculator_engine.h"
+#include "platform/classlib/controls/label.h"
+#include "platform/classlib/controls/panel.h"
+#include "platform/classlib/objects/events.h"
 
 #include <cstdint>
 #include <string>

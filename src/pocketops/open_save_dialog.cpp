@@ -1,4 +1,4 @@
-#include "platform/core/file_dialogs.h"
+#include "platform/core/dialogs/file_dialogs.h"
 #include "pocketops/pocketops.h"
 
 namespace {

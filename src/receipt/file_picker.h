@@ -4,9 +4,9 @@
 // time: the window and its parts live in unit-level variables.
 #pragma once
 
-#include "platform/classlib/events.h"
-#include "platform/classlib/object.h"
-#include "platform/classlib/strings.h"
+#include "platform/classlib/objects/events.h"
+#include "platform/classlib/objects/object.h"
+#include "platform/classlib/objects/strings.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "receipt/mail_command.h"
 
-#include "platform/classlib/message_box.h"
+#include "platform/classlib/windows/message_box.h"
 #include "platform/core/shell_execute.h"
 #include "platform/core/unicode.h"
 #include "pocketops/pocketops.h"

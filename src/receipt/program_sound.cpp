@@ -1,7 +1,7 @@
 #include "receipt/program_sound.h"
 
 #include "platform/core/module_file.h"
-#include "platform/core/sound.h"
+#include "platform/core/sound/sound.h"
 #include "platform/core/unicode.h"
 
 #include <optional>

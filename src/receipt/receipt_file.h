@@ -7,7 +7,7 @@
 // Exception with the text the user is shown.
 #pragma once
 
-#include "platform/classlib/exceptions.h"
+#include "platform/classlib/objects/exceptions.h"
 
 #include <cstdint>
 #include <string>

@@ -2,7 +2,7 @@
 // and the program's own file picker, over the receipt file unit.
 #include "receipt/receipt_window.h"
 
-#include "platform/classlib/message_box.h"
+#include "platform/classlib/windows/message_box.h"
 #include "platform/core/unicode.h"
 #include "pocketops/pocketops.h"
 #include "receipt/file_picker.h"

@@ -1,11 +1,11 @@
 #include "receipt/receipt_safekeeping.h"
 
-#include "platform/classlib/application.h"
-#include "platform/classlib/message_box.h"
-#include "platform/classlib/one_shot_timer.h"
+#include "platform/classlib/host/one_shot_timer.h"
+#include "platform/classlib/windows/application.h"
+#include "platform/classlib/windows/message_box.h"
 #include "platform/core/user_folders.h"
+#include "receipt/journal/receipt_journal.h"
 #include "receipt/mail_date.h"
-#include "receipt/receipt_journal.h"
 #include "receipt/receipt_window.h"
 #include "receipt/tape_recorder.h"
 

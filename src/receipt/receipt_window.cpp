@@ -1,9 +1,9 @@
 #include "receipt/receipt_window.h"
 
-#include "platform/classlib/application.h"
-#include "platform/classlib/form_data.h"
-#include "platform/classlib/message_box.h"
-#include "platform/classlib/published.h"
+#include "platform/classlib/forms/form_data.h"
+#include "platform/classlib/forms/published.h"
+#include "platform/classlib/windows/application.h"
+#include "platform/classlib/windows/message_box.h"
 #include "platform/core/system_metrics.h"
 #include "receipt/mail_command.h"
 #include "receipt/mail_date.h"

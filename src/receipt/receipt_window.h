@@ -5,11 +5,11 @@
 #pragma once
 
 #include "calculator/calculator_dialog.h"
-#include "platform/classlib/common_dialog.h"
-#include "platform/classlib/form.h"
-#include "platform/classlib/image.h"
-#include "platform/classlib/main_menu.h"
-#include "platform/classlib/memo.h"
+#include "platform/classlib/controls/common_dialog.h"
+#include "platform/classlib/controls/image.h"
+#include "platform/classlib/controls/main_menu.h"
+#include "platform/classlib/controls/memo.h"
+#include "platform/classlib/windows/form.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 // The receipt journal on the built program: which ends keep the receipt for
 // the next start and which remove it, kills at random moments of a
 // calculation, and a journal that cannot be kept.
-#include "receipt/journal_format.h"
+#include "receipt/journal/journal_format.h"
 #include "receipt_session.h"
 
 #include <random>

@@ -1,7 +1,7 @@
 #include "calculator/calculator_classes.h"
 #include "calculator/calculator_dialog.h"
-#include "platform/classlib/form.h"
-#include "platform/classlib/form_data.h"
+#include "platform/classlib/forms/form_data.h"
+#include "platform/classlib/windows/form.h"
 
 #include <gtest/gtest.h>
 

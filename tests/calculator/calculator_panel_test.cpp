@@ -1,6 +1,6 @@
 #include "calculator/calculator_panel.h"
 
-#include "calculator/number_format.h"
+#include "calculator/engine/number_format.h"
 
 #include <gtest/gtest.h>
 

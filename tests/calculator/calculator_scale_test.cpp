@@ -1,7 +1,7 @@
 #include "calculator/calc_button.h"
 #include "calculator/calculator_form.h"
-#include "platform/classlib/display_scale.h"
-#include "platform/classlib/test_kit.h"
+#include "platform/classlib/host/display_scale.h"
+#include "platform/classlib/testing/test_kit.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "calculator/calc_pictures.h"
 #include "calculator/calculator_dialog.h"
 #include "calculator/calculator_form.h"
-#include "calculator/number_format.h"
-#include "platform/classlib/test_kit.h"
+#include "calculator/engine/number_format.h"
+#include "platform/classlib/testing/test_kit.h"
 
 #include <FL/Enumerations.H>
 #include <FL/Fl.H>

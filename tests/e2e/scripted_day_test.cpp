@@ -7,7 +7,7 @@
 // tests/scripted-day/ under the build folder.
 #include "desktop_session.h"
 #include "mail_record.h"
-#include "platform/classlib/picture_codecs.h"
+#include "platform/classlib/pictures/picture_codecs.h"
 #include "screen_pixels.h"
 
 #include <ctime>

@@ -3,8 +3,8 @@
 // is not empty and no longer than typing or a rendering can make it, the
 // entry state is one of the three and shows "Error" exactly in the error
 // state; no exception escapes.
-#include "calculator/calculator_engine.h"
-#include "calculator/number_format.h"
+#include "calculator/engine/calculator_engine.h"
+#include "calculator/engine/number_format.h"
 #include "fuzz_check.h"
 
 #include <algorithm>

@@ -5,9 +5,9 @@
 // goes away cleanly.
 #include "calculator/calculator_classes.h"
 #include "fuzz_check.h"
-#include "platform/classlib/form.h"
-#include "platform/classlib/form_data.h"
-#include "platform/classlib/form_stream.h"
+#include "platform/classlib/forms/form_data.h"
+#include "platform/classlib/forms/form_stream.h"
+#include "platform/classlib/windows/form.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -5,7 +5,7 @@
 // the command wrote.
 #include "fuzz_check.h"
 #include "platform/core/unicode.h"
-#include "platform/mail/command_line.h"
+#include "platform/mail/format/command_line.h"
 #include "receipt/mail_text.h"
 
 #include <cstdint>

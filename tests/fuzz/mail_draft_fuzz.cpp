@@ -3,8 +3,8 @@
 // reads back a message with exactly the draft's headers (a recipient only
 // when one was given) and the body as it was given.
 #include "fuzz_check.h"
-#include "platform/mail/draft_message.h"
-#include "platform/mail/well_formed.h"
+#include "platform/mail/handover/draft_message.h"
+#include "platform/mail/handover/well_formed.h"
 
 #include <gmime/gmime.h>
 

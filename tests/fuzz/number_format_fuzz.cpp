@@ -4,9 +4,9 @@
 // of the display by default, it reads back within the rounding of its digits,
 // and the value it reads back renders to a text that reads as that same
 // value, so re-reading the display never drifts.
-#include "calculator/number_format.h"
+#include "calculator/engine/number_format.h"
 #include "fuzz_check.h"
-#include "platform/classlib/exceptions.h"
+#include "platform/classlib/objects/exceptions.h"
 
 #include <algorithm>
 #include <cfloat>

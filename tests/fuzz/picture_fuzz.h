@@ -3,7 +3,7 @@
 #pragma once
 
 #include "fuzz_check.h"
-#include "platform/classlib/picture_codecs.h"
+#include "platform/classlib/pictures/picture_codecs.h"
 
 #include <cstdint>
 #include <span>

@@ -2,7 +2,7 @@
 // which holds them byte for byte and shows them as text its view can hold
 // (well-formed UTF-8 without NUL or CR), and saves back out to the same bytes.
 #include "fuzz_check.h"
-#include "platform/classlib/memo.h"
+#include "platform/classlib/controls/memo.h"
 #include "platform/core/environment_wrapper.h"
 #include "receipt/receipt_file.h"
 

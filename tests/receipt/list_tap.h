@@ -2,8 +2,8 @@
 // press and release on its row.
 #pragma once
 
-#include "platform/classlib/list_box.h"
-#include "platform/classlib/test_kit.h"
+#include "platform/classlib/controls/list_box.h"
+#include "platform/classlib/testing/test_kit.h"
 
 #include <gtest/gtest.h>
 // After gtest: fl_draw.H brings Xlib, whose None and Bool macros break gtest's names.

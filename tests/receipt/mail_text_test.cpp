@@ -2,7 +2,7 @@
 #include "receipt/mail_date.h"
 #include "receipt/mail_text.h"
 
-#include "platform/mail/command_line.h"
+#include "platform/mail/format/command_line.h"
 
 #include <gtest/gtest.h>
 

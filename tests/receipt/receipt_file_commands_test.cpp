@@ -1,9 +1,9 @@
 #include "receipt/receipt_window.h"
 
 #include "list_tap.h"
-#include "platform/classlib/application.h"
-#include "platform/classlib/message_box.h"
-#include "platform/classlib/test_kit.h"
+#include "platform/classlib/testing/test_kit.h"
+#include "platform/classlib/windows/application.h"
+#include "platform/classlib/windows/message_box.h"
 #include "receipt/tape_recorder.h"
 #include "round_trip_cases.h"
 #include "temp_folder.h"

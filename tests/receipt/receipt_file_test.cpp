@@ -1,8 +1,8 @@
 #include "receipt/receipt_file.h"
 
-#include "platform/classlib/application.h"
+#include "platform/classlib/windows/application.h"
 #include "platform/core/environment_wrapper.h"
-#include "platform/core/fault_injecting_environment.h"
+#include "platform/core/testing/fault_injecting_environment.h"
 #include "temp_folder.h"
 #include "unprivileged_child.h"
 

@@ -1,6 +1,6 @@
-#include "receipt/receipt_journal.h"
+#include "receipt/journal/receipt_journal.h"
 
-#include "platform/core/fault_injecting_environment.h"
+#include "platform/core/testing/fault_injecting_environment.h"
 #include "temp_folder.h"
 
 #include <gtest/gtest.h>

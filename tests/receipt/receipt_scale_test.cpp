@@ -1,6 +1,6 @@
-#include "platform/classlib/application.h"
-#include "platform/classlib/display_scale.h"
-#include "platform/classlib/test_kit.h"
+#include "platform/classlib/host/display_scale.h"
+#include "platform/classlib/testing/test_kit.h"
+#include "platform/classlib/windows/application.h"
 #include "receipt/receipt_window.h"
 
 #include <gtest/gtest.h>

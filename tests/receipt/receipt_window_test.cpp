@@ -3,10 +3,10 @@
 #include "calculator/calc_pictures.h"
 #include "calculator/calculator_classes.h"
 #include "calculator/calculator_form.h"
-#include "platform/classlib/application.h"
-#include "platform/classlib/message_box.h"
-#include "platform/classlib/resources.h"
-#include "platform/classlib/test_kit.h"
+#include "platform/classlib/objects/resources.h"
+#include "platform/classlib/testing/test_kit.h"
+#include "platform/classlib/windows/application.h"
+#include "platform/classlib/windows/message_box.h"
 #include "receipt/tape_recorder.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "receipt/tape_recorder.h"
 
-#include "calculator/calculator_engine.h"
-#include "calculator/number_format.h"
-#include "platform/classlib/strings.h"
+#include "calculator/engine/calculator_engine.h"
+#include "calculator/engine/number_format.h"
+#include "platform/classlib/objects/strings.h"
 
 #include <gtest/gtest.h>
 

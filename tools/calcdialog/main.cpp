@@ -2,7 +2,7 @@
 // prints every accepted value; Cancel or closing the window ends it.
 #include "calculator/calc_pictures.h"
 #include "calculator/calculator_dialog.h"
-#include "calculator/number_format.h"
+#include "calculator/engine/number_format.h"
 
 #include <iostream>
 

@@ -3,21 +3,21 @@
 //
 //   gallery                 shows the form until it is closed
 //   gallery --shot FILE     shows it, writes what is on screen as a PPM image, ends
-#include "platform/classlib/application.h"
-#include "platform/classlib/button.h"
-#include "platform/classlib/combo_box.h"
-#include "platform/classlib/edit.h"
-#include "platform/classlib/form.h"
-#include "platform/classlib/image.h"
-#include "platform/classlib/label.h"
-#include "platform/classlib/list_box.h"
-#include "platform/classlib/main_menu.h"
-#include "platform/classlib/memo.h"
-#include "platform/classlib/message_box.h"
-#include "platform/classlib/panel.h"
-#include "platform/classlib/resources.h"
-#include "platform/classlib/speed_button.h"
-#include "platform/classlib/test_kit.h"
+#include "platform/classlib/controls/button.h"
+#include "platform/classlib/controls/combo_box.h"
+#include "platform/classlib/controls/edit.h"
+#include "platform/classlib/controls/image.h"
+#include "platform/classlib/controls/label.h"
+#include "platform/classlib/controls/list_box.h"
+#include "platform/classlib/controls/main_menu.h"
+#include "platform/classlib/controls/memo.h"
+#include "platform/classlib/controls/panel.h"
+#include "platform/classlib/controls/speed_button.h"
+#include "platform/classlib/objects/resources.h"
+#include "platform/classlib/testing/test_kit.h"
+#include "platform/classlib/windows/application.h"
+#include "platform/classlib/windows/form.h"
+#include "platform/classlib/windows/message_box.h"
 
 #include <cstring>
 #include <fstream>

@@ -2,7 +2,7 @@
 // escapes for control keys and bracketed names for the buttons without keys.
 #pragma once
 
-#include "calculator/calc_button_kind.h"
+#include "calculator/engine/calc_button_kind.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 #include "trace.h"
 
 #include "calculator/calc_pictures.h"
-#include "calculator/number_format.h"
+#include "calculator/engine/number_format.h"
 
 #include <charconv>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "trace.h"
 
-#include "calculator/calculator_engine.h"
 #include "calculator/calculator_panel.h"
-#include "calculator/number_format.h"
-#include "platform/classlib/strings.h"
+#include "calculator/engine/calculator_engine.h"
+#include "calculator/engine/number_format.h"
+#include "platform/classlib/objects/strings.h"
 #include "receipt/tape_recorder.h"
 
 #include <cstdio>

@@ -1,6 +1,6 @@
 // receiptfile: saves and loads receipt files through the receipt's own file
 // unit, from the command line. See tools/README.md.
-#include "platform/classlib/application.h"
+#include "platform/classlib/windows/application.h"
 #include "receipt/receipt_file.h"
 
 #include <cstdio>

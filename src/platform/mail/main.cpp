@@ -3,13 +3,13 @@
 // cannot be done, keeps it as a draft file and says where.
 // Exit status: 0 handed over or kept as a draft, 1 the draft could not be
 // written, 2 the command line does not read as a message.
-#include "platform/mail/command_line.h"
-#include "platform/mail/draft_file.h"
-#include "platform/mail/draft_message.h"
-#include "platform/mail/mail_client.h"
-#include "platform/mail/mailto_uri.h"
-#include "platform/mail/message_window.h"
-#include "platform/mail/well_formed.h"
+#include "platform/mail/format/command_line.h"
+#include "platform/mail/format/mailto_uri.h"
+#include "platform/mail/handover/draft_file.h"
+#include "platform/mail/handover/draft_message.h"
+#include "platform/mail/handover/mail_client.h"
+#include "platform/mail/handover/message_window.h"
+#include "platform/mail/handover/well_formed.h"
 
 #include <ctime>
 

@@ -1,6 +1,6 @@
-#include "calculator/calculator_engine.h"
+#include "calculator/engine/calculator_engine.h"
 
-#include "calculator/number_format.h"
+#include "calculator/engine/number_format.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // LC_ALL, which the locale reader looks at on every call. The calculator's
 // separator is read once per process, so each reading of it runs in a child
 // process (a death test that re-runs this program).
-#include "calculator/number_format.h"
+#include "calculator/engine/number_format.h"
 #include "platform/core/locale_info.h"
 
 #include <gtest/gtest.h>

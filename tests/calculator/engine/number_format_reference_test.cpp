@@ -5,8 +5,8 @@
 // no library float formatting.
 //
 // TALLYSTRIP_DIFF_COUNT=<n> replaces the bounded sample by n drawn values.
-#include "calculator/number_format.h"
-#include "platform/classlib/exceptions.h"
+#include "calculator/engine/number_format.h"
+#include "platform/classlib/objects/exceptions.h"
 
 #include <gtest/gtest.h>
 

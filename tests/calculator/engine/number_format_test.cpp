@@ -1,6 +1,6 @@
-#include "calculator/number_format.h"
+#include "calculator/engine/number_format.h"
 
-#include "platform/classlib/exceptions.h"
+#include "platform/classlib/objects/exceptions.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "platform/classlib/form.h"
-#include "platform/classlib/label.h"
-#include "platform/classlib/panel.h"
-#include "platform/classlib/resources.h"
-#include "platform/classlib/speed_button.h"
+#include "platform/classlib/controls/label.h"
+#include "platform/classlib/controls/panel.h"
+#include "platform/classlib/controls/speed_button.h"
+#include "platform/classlib/objects/resources.h"
+#include "platform/classlib/windows/form.h"
 
 #include <gtest/gtest.h>
 

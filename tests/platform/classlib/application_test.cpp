@@ -1,12 +1,12 @@
-#include "platform/classlib/application.h"
-#include "platform/classlib/button.h"
-#include "platform/classlib/form.h"
-#include "platform/classlib/main_menu.h"
-#include "platform/classlib/message_box.h"
-#include "platform/classlib/resources.h"
-#include "platform/classlib/screen.h"
-#include "platform/classlib/speed_button.h"
-#include "platform/classlib/test_kit.h"
+#include "platform/classlib/controls/button.h"
+#include "platform/classlib/controls/main_menu.h"
+#include "platform/classlib/controls/speed_button.h"
+#include "platform/classlib/objects/resources.h"
+#include "platform/classlib/testing/test_kit.h"
+#include "platform/classlib/windows/application.h"
+#include "platform/classlib/windows/form.h"
+#include "platform/classlib/windows/message_box.h"
+#include "platform/classlib/windows/screen.h"
 
 #include <FL/Fl.H>
 #include <gtest/gtest.h>

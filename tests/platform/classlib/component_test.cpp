@@ -1,7 +1,7 @@
-#include "platform/classlib/component.h"
-#include "platform/classlib/label.h"
-#include "platform/classlib/panel.h"
-#include "platform/classlib/speed_button.h"
+#include "platform/classlib/controls/label.h"
+#include "platform/classlib/controls/panel.h"
+#include "platform/classlib/controls/speed_button.h"
+#include "platform/classlib/objects/component.h"
 
 #include <gtest/gtest.h>
 

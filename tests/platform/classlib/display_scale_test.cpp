@@ -1,5 +1,5 @@
-#include "platform/classlib/display_scale.h"
-#include "platform/classlib/picture_scaling.h"
+#include "platform/classlib/host/display_scale.h"
+#include "platform/classlib/pictures/picture_scaling.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // Before X11's headers, whose macros clash with its names.
 #include <gtest/gtest.h>
 
-#include "platform/classlib/display_scale.h"
-#include "platform/classlib/form.h"
-#include "platform/classlib/host_look.h"
-#include "platform/classlib/kept_box.h"
-#include "platform/classlib/test_kit.h"
+#include "platform/classlib/fltk_tuning/kept_box.h"
+#include "platform/classlib/host/display_scale.h"
+#include "platform/classlib/host/host_look.h"
+#include "platform/classlib/testing/test_kit.h"
+#include "platform/classlib/windows/form.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>

@@ -1,9 +1,9 @@
-#include "platform/classlib/edit.h"
-#include "platform/classlib/form.h"
-#include "platform/classlib/image.h"
-#include "platform/classlib/memo.h"
-#include "platform/classlib/panel.h"
-#include "platform/classlib/test_kit.h"
+#include "platform/classlib/controls/edit.h"
+#include "platform/classlib/controls/image.h"
+#include "platform/classlib/controls/memo.h"
+#include "platform/classlib/controls/panel.h"
+#include "platform/classlib/testing/test_kit.h"
+#include "platform/classlib/windows/form.h"
 
 #include <FL/Fl.H>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "platform/classlib/combo_box.h"
-#include "platform/classlib/common_dialog.h"
-#include "platform/classlib/edit.h"
-#include "platform/classlib/form.h"
-#include "platform/classlib/list_box.h"
-#include "platform/classlib/test_kit.h"
+#include "platform/classlib/controls/combo_box.h"
+#include "platform/classlib/controls/common_dialog.h"
+#include "platform/classlib/controls/edit.h"
+#include "platform/classlib/controls/list_box.h"
+#include "platform/classlib/testing/test_kit.h"
+#include "platform/classlib/windows/form.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Choice.H>

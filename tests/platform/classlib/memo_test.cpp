@@ -1,7 +1,7 @@
-#include "platform/classlib/edit.h"
-#include "platform/classlib/form.h"
-#include "platform/classlib/memo.h"
-#include "platform/classlib/test_kit.h"
+#include "platform/classlib/controls/edit.h"
+#include "platform/classlib/controls/memo.h"
+#include "platform/classlib/testing/test_kit.h"
+#include "platform/classlib/windows/form.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Widget.H>

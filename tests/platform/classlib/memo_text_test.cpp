@@ -1,4 +1,4 @@
-#include "platform/classlib/memo_text.h"
+#include "platform/classlib/controls/memo_text.h"
 
 #include <gtest/gtest.h>
 

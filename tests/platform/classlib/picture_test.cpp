@@ -1,10 +1,10 @@
-#include "platform/classlib/application.h"
-#include "platform/classlib/display_scale.h"
-#include "platform/classlib/form.h"
-#include "platform/classlib/image.h"
-#include "platform/classlib/picture.h"
-#include "platform/classlib/resources.h"
-#include "platform/classlib/test_kit.h"
+#include "platform/classlib/controls/image.h"
+#include "platform/classlib/host/display_scale.h"
+#include "platform/classlib/objects/resources.h"
+#include "platform/classlib/pictures/picture.h"
+#include "platform/classlib/testing/test_kit.h"
+#include "platform/classlib/windows/application.h"
+#include "platform/classlib/windows/form.h"
 
 #include <gtest/gtest.h>
 

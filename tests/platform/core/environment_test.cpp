@@ -13,8 +13,8 @@
 #include <sstream>
 #include <tuple>
 
-#include "platform/core/fault_injecting_environment.h"
 #include "platform/core/scoped_file.h"
+#include "platform/core/testing/fault_injecting_environment.h"
 #include "process_record.h"
 
 namespace {

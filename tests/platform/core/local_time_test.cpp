@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/core/fault_injecting_environment.h"
+#include "platform/core/testing/fault_injecting_environment.h"
 
 namespace {
 

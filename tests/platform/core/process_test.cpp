@@ -5,8 +5,8 @@
 #include <signal.h>
 #include <sys/stat.h>
 
-#include "platform/core/fault_injecting_environment.h"
 #include "platform/core/last_error.h"
+#include "platform/core/testing/fault_injecting_environment.h"
 #include "platform/core/unicode.h"
 #include "process_record.h"
 

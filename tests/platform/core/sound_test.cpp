@@ -2,7 +2,7 @@
 // PipeWire whose null sink auto_null is recorded through its monitor. Each test
 // runs in a process of its own (as ctest runs them), since the output, once
 // opened, stays open for the process's life.
-#include "platform/core/sound.h"
+#include "platform/core/sound/sound.h"
 
 #include "platform/core/unicode.h"
 

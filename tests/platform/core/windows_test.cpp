@@ -1,4 +1,4 @@
-#include "platform/core/windows.h"
+#include "platform/core/x11/windows.h"
 
 #include "platform/core/unicode.h"
 

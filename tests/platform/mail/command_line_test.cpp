@@ -1,4 +1,4 @@
-#include "platform/mail/command_line.h"
+#include "platform/mail/format/command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "platform/mail/draft_file.h"
-#include "platform/mail/draft_message.h"
+#include "platform/mail/handover/draft_file.h"
+#include "platform/mail/handover/draft_message.h"
 
 #include "mail_record.h"
 

@@ -1,4 +1,4 @@
-#include "platform/mail/mailto_uri.h"
+#include "platform/mail/format/mailto_uri.h"
 
 #include "mail_record.h"
 

@@ -1,4 +1,4 @@
-#include "platform/mail/quoted_printable.h"
+#include "platform/mail/format/quoted_printable.h"
 
 #include "mail_record.h"
 

@@ -1,6 +1,6 @@
 // tmail.exe as the receipt window starts it: one command-line string in, the
 // message out to the mail client through xdg-email, or to a draft file.
-#include "platform/mail/mailto_uri.h"
+#include "platform/mail/format/mailto_uri.h"
 
 #include "mail_record.h"
 #include "program_run.h"

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "platform/connmgr/connmgr.h"
-#include "platform/core/file_dialogs.h"
+#include "platform/core/dialogs/file_dialogs.h"
 #include "platform/core/local_time.h"
 #include "platform/core/process.h"
 #include "platform/core/shell_execute.h"

@@ -1,0 +1,89 @@
+#include "platform/classlib/controls/combo_box.h"
+
+#include "platform/classlib/forms/class_publishing.h"
+#include "platform/classlib/forms/published.h"
+#include "platform/classlib/host/fltk_bridge.h"
+
+#include <FL/Fl_Choice.H>
+
+namespace {
+
+Fl_Choice& Choice(const TControl& control) {
+  return static_cast<Fl_Choice&>(control.Widget());
+}
+
+void ChoiceChanged(Fl_Widget* widget, void*) {
+  if (auto* combo = dynamic_cast<TComboBox*>(TControl::FromWidget(widget)))
+    Fire(combo->OnChange, combo);
+}
+
+} // namespace
+
+void TComboBoxStrings::Inserted(int) {
+  comboBox_.ItemsChanged();
+}
+
+void TComboBoxStrings::Deleted(int) {
+  comboBox_.ItemsChanged();
+}
+
+void TComboBoxStrings::Cleared() {
+  comboBox_.ItemsChanged();
+}
+
+TComboBox::TComboBox(TComponent* AOwner) : TControl(AOwner, NewWidget<Fl_Choice>(0, 0, 145, 21)) {
+  Widget().callback(ChoiceChanged);
+  Widget().when(FL_WHEN_CHANGED);
+  SetColor(clWindow);
+  ItemsChanged();
+}
+
+// FLTK's menu array is built from the items directly, so that no character of
+// an item ("/", "&", "_") is read as menu syntax.
+void TComboBox::ItemsChanged() {
+  const int selected = ItemIndex();
+  entries_.clear();
+  captions_.clear();
+  for (int i = 0; i < items_.Count(); ++i)
+    captions_.push_back(items_.Strings(i));
+  for (const std::string& caption : captions_) {
+    Fl_Menu_Item entry{};
+    entry.text = caption.c_str();
+    entry.labeltype_ = PlainLabelType();
+    entry.labelfont_ = ToFlFont(Font());
+    entry.labelsize_ = ToFlFontSize(Font());
+    entry.labelcolor_ = FL_FOREGROUND_COLOR;
+    entries_.push_back(entry);
+  }
+  entries_.push_back(Fl_Menu_Item{});
+  Choice(*this).menu(entries_.data());
+  SetItemIndex(selected < items_.Count() ? selected : -1);
+  Widget().redraw();
+}
+
+int TComboBox::ItemIndex() const {
+  return Choice(*this).value();
+}
+
+void TComboBox::SetItemIndex(int index) {
+  if (index < 0 || index >= items_.Count())
+    Choice(*this).value(static_cast<const Fl_Menu_Item*>(nullptr));
+  else
+    Choice(*this).value(index);
+}
+
+std::string TComboBox::Text() const {
+  const int index = ItemIndex();
+  return index >= 0 && index < items_.Count() ? items_.Strings(index) : "";
+}
+
+void TComboBox::FontChanged() {
+  TControl::FontChanged();
+  Choice(*this).textfont(ToFlFont(Font()));
+  Choice(*this).textsize(ToFlFontSize(Font()));
+}
+
+void PublishComboBox() {
+  RegisterComponentClass<TComboBox>("TComboBox", "TControl",
+                                    {EventProp("OnChange", &TComboBox::OnChange)});
+}

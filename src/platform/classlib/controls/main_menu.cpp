@@ -1,0 +1,164 @@
+#include "platform/classlib/controls/main_menu.h"
+
+#include "platform/classlib/forms/class_publishing.h"
+#include "platform/classlib/forms/published.h"
+#include "platform/classlib/host/fltk_bridge.h"
+#include "platform/classlib/windows/form.h"
+#include "platform/core/device_profile.h"
+
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Window.H>
+
+#include <algorithm>
+
+TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
+
+TMenuItem::~TMenuItem() {
+  for (TMenuItem* item : items_)
+    item->parent_ = nullptr;
+  items_.clear();
+  if (parent_)
+    parent_->Remove(this);
+}
+
+void TMenuItem::SetCaption(const std::string& caption) {
+  caption_ = caption;
+  Changed();
+}
+
+void TMenuItem::SetEnabled(bool enabled) {
+  enabled_ = enabled;
+  Changed();
+}
+
+void TMenuItem::Add(TMenuItem* item) {
+  Insert(Count(), item);
+}
+
+void TMenuItem::Insert(int index, TMenuItem* item) {
+  if (item->parent_)
+    item->parent_->Remove(item);
+  items_.insert(items_.begin() + index, item);
+  item->parent_ = this;
+  Changed();
+}
+
+void TMenuItem::Remove(TMenuItem* item) {
+  std::erase(items_, item);
+  item->parent_ = nullptr;
+  Changed();
+}
+
+void TMenuItem::Click() {
+  Fire(OnClick, this);
+}
+
+void TMenuItem::Changed() {
+  TMenuItem* root = this;
+  while (root->parent_)
+    root = root->parent_;
+  if (root->menu_)
+    root->menu_->Rebuild();
+}
+
+TMainMenu::TMainMenu(TComponent* AOwner)
+    : TComponent(AOwner), root_(std::make_unique<TMenuItem>(nullptr)) {
+  root_->menu_ = this;
+}
+
+TMainMenu::~TMainMenu() {
+  if (form_)
+    form_->SetMenu(nullptr);
+  root_->menu_ = nullptr;
+}
+
+namespace {
+
+void EntryChosen(Fl_Widget*, void* data) {
+  static_cast<TMenuItem*>(data)->Click();
+}
+
+// FLTK's menu array: an entry with FL_SUBMENU is followed by its entries and
+// a terminator; the captions stay owned by the items.
+void AppendEntries(const TMenuItem& parent, std::vector<Fl_Menu_Item>& out) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    TMenuItem* item = parent.Items(i);
+    Fl_Menu_Item entry{};
+    entry.text = item->Caption().c_str();
+    entry.labeltype_ = PlainLabelType();
+    entry.labelsize_ = ToHostPixels(FL_NORMAL_SIZE);
+    entry.labelcolor_ = FL_FOREGROUND_COLOR;
+    if (!item->Enabled())
+      entry.flags |= FL_MENU_INACTIVE;
+    if (item->Count() > 0) {
+      entry.flags |= FL_SUBMENU;
+      out.push_back(entry);
+      AppendEntries(*item, out);
+      out.push_back(Fl_Menu_Item{});
+    } else {
+      entry.callback_ = EntryChosen;
+      entry.user_data_ = item;
+      out.push_back(entry);
+    }
+  }
+}
+
+} // namespace
+
+void TMainMenu::Rebuild() {
+  entries_.clear();
+  AppendEntries(*root_, entries_);
+  entries_.push_back(Fl_Menu_Item{});
+  if (bar_) {
+    bar_->menu(entries_.data());
+    bar_->redraw();
+  }
+}
+
+void TMainMenu::Open() {
+  if (!bar_ || entries_.size() < 2)
+    return;
+  const Fl_Menu_Item* chosen = entries_.front().pulldown(bar_->x(), bar_->y(), bar_->w(), bar_->h(),
+                                                         &entries_.front(), bar_, nullptr, 1);
+  bar_->picked(chosen);
+}
+
+void TMainMenu::AttachToForm(TCustomForm& form) {
+  form_ = &form;
+  bar_ = NewWidget<Fl_Menu_Bar>(0, 0, form.Window().w(), ToHostPixels(BarHeight()));
+  bar_->box(FL_FLAT_BOX);
+  form.Window().add(bar_);
+  Rebuild();
+}
+
+void TMainMenu::DetachFromForm() {
+  if (bar_) {
+    if (bar_->parent())
+      bar_->parent()->remove(bar_);
+    delete bar_;
+    bar_ = nullptr;
+  }
+  form_ = nullptr;
+}
+
+int TMainMenu::BarHeight() const {
+  return DeviceProfile.MenuBarHeight;
+}
+
+void TMainMenu::PlaceBar(int x, int y, int w, int h) {
+  if (bar_)
+    bar_->resize(x, y, w, h);
+}
+
+void PublishMainMenu() {
+  RegisterComponentClass<TMainMenu>("TMainMenu", "TComponent");
+  RegisterComponentClass<TMenuItem>(
+      "TMenuItem", "TComponent",
+      {
+          StringProp<TMenuItem, const std::string&>("Caption", &TMenuItem::Caption,
+                                                    &TMenuItem::SetCaption),
+          BoolProp<TMenuItem>("Enabled", &TMenuItem::Enabled, &TMenuItem::SetEnabled,
+                              [](TMenuItem& m) { return !m.Enabled(); }),
+          EventProp("OnClick", &TMenuItem::OnClick),
+      });
+}

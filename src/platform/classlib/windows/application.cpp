@@ -1,0 +1,116 @@
+#include "platform/classlib/windows/application.h"
+
+#include "platform/classlib/fltk_tuning/toolkit_atoms.h"
+#include "platform/classlib/host/end_signals.h"
+#include "platform/classlib/objects/exceptions.h"
+#include "platform/classlib/objects/resources.h"
+#include "platform/classlib/windows/form.h"
+#include "platform/classlib/windows/message_box.h"
+#include "platform/core/device_profile.h"
+#include "platform/core/x11/display_connection.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+#include <cstdlib>
+
+namespace {
+
+// Fl::wait runs the due timers and then blocks until an event, so a timer
+// that terminates would leave the loops asleep. While an idle callback is
+// set, Fl::wait returns at once instead.
+void KeepLoopsAwake(void*) {}
+
+} // namespace
+
+TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner) {}
+
+TApplication::~TApplication() {
+  DestroyComponents();
+}
+
+void TApplication::Initialize() {
+  // Windows without an icon of their own show the application's.
+  if (FindResource("MAINICON", "ICO")) {
+    icon_.LoadFromResourceName("MAINICON", "ICO");
+    Fl_Window::default_icon(icon_.Image());
+  }
+}
+
+void TApplication::Run() {
+  if (!mainForm_)
+    return;
+  CatchEndSignals([this] { Fire(OnSuddenEnd, this); });
+  mainForm_->Show();
+  // A minimised main window is unmapped but still there: only closing it ends the loop.
+  while (!terminated_ && mainForm_ && mainForm_->Window().shown())
+    HandleMessage();
+  terminated_ = true;
+}
+
+void TApplication::Terminate() {
+  terminated_ = true;
+  if (!Fl::has_idle(KeepLoopsAwake))
+    Fl::add_idle(KeepLoopsAwake);
+}
+
+void TApplication::FitMainForm() {
+  const TDeviceRect& area = DeviceProfile.WorkArea;
+  mainForm_->SetHeight(area.Bottom - area.Top - 2 * DeviceProfile.BorderWidth);
+}
+
+void TApplication::ProcessMessages() {
+  Fl::check();
+}
+
+void TApplication::HandleMessage() {
+  try {
+    Fl::wait();
+  } catch (const std::exception& error) {
+    HandleException(error);
+  }
+}
+
+void TApplication::HandleException(const std::exception& error) {
+  if (auto* exception = dynamic_cast<const Exception*>(&error))
+    ShowException(exception->Message());
+  else
+    ShowException(error.what());
+}
+
+void TApplication::ShowException(const std::string& message) {
+  const int answer = MessageBox(nullptr, ErrorReportText(message), title_, mbOKCancel, miError);
+  if (answer != mrOk) {
+    Fire(OnSuddenEnd, this);
+    std::_Exit(EXIT_FAILURE);
+  }
+}
+
+void TApplication::FormDestroyed(TCustomForm* form) {
+  if (mainForm_ == form)
+    mainForm_ = nullptr;
+}
+
+std::string ErrorReportText(const std::string& message) {
+  std::string text = message;
+  if (text.empty() || text.back() != '.')
+    text += '.';
+  return text +
+         "\r\rPress OK to ignore and risk data corruption.\rPress Cancel to kill the program.";
+}
+
+namespace {
+TApplication theApplication(nullptr);
+}
+
+TApplication* Application = &theApplication;
+
+bool DisplayAvailable() {
+  Display* display = ProcessDisplay();
+  if (!display)
+    return false;
+  InternToolkitAtoms(display);
+  fl_open_display(display);
+  return true;
+}

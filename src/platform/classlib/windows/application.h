@@ -1,0 +1,80 @@
+// TApplication: the program's title and icon, its main form, the message
+// loop, and the general error report for exceptions that escape an event.
+#pragma once
+
+#include "platform/classlib/objects/component.h"
+#include "platform/classlib/objects/events.h"
+#include "platform/classlib/pictures/picture.h"
+
+#include <exception>
+#include <string>
+
+class TCustomForm;
+
+class TApplication : public TComponent {
+public:
+  explicit TApplication(TComponent* AOwner);
+  // Forms tell the application they are going, so they go while it is still one.
+  ~TApplication() override;
+
+  const std::string& Title() const { return title_; }
+  void SetTitle(const std::string& title) { title_ = title; }
+  // Takes the "MAINICON" icon resource when it is registered.
+  TPicture& Icon() { return icon_; }
+
+  void Initialize();
+  // Creates a form owned by the application; the first one becomes the main form.
+  template <class Form>
+  void CreateForm(Form*& reference) {
+    reference = new Form(this);
+    const bool main = !mainForm_;
+    if (main)
+      mainForm_ = reference;
+    reference->AfterConstruction();
+    if (main)
+      FitMainForm();
+  }
+  TCustomForm* MainForm() const { return mainForm_; }
+  // Shows the main form and handles events until Terminate or until the main
+  // form closes. A request of the session to end raises OnSuddenEnd.
+  void Run();
+  // Ends Run and every modal showing, even when called from a timer with no
+  // event to follow.
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+  // Handles the events that are waiting, repaints included, and returns.
+  void ProcessMessages();
+  // Waits for events and handles them once; what escapes a handler goes to
+  // the error report. For the message loops.
+  void HandleMessage();
+
+  // Raised just before the program ends without its windows closing: when the
+  // session asks it to end, or on Cancel in the error report. What must
+  // outlive the program is put safe here.
+  TNotifyEvent OnSuddenEnd;
+
+  // The general error report: OK goes back to the program, Cancel ends it at once.
+  void HandleException(const std::exception& error);
+  void ShowException(const std::string& message);
+
+  // For TCustomForm.
+  void FormDestroyed(TCustomForm* form);
+
+private:
+  // A handheld's main window runs down the whole work area, inside its borders.
+  void FitMainForm();
+
+  std::string title_;
+  TPicture icon_;
+  TCustomForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+};
+
+extern TApplication* Application;
+
+// Opens the desktop's display for the program's windows; false when there is
+// none to open, where FLTK itself would end the program with a terse message.
+bool DisplayAvailable();
+
+// The text of the general error report for an error message.
+std::string ErrorReportText(const std::string& message);

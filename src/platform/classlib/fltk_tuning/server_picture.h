@@ -1,6 +1,6 @@
 // An opaque picture kept by the X server at one size, drawn by copying: its
 // pixels are sent once, a band at a time, and the program keeps no copy of
-// them at that size.
+// them at that size. There for bench/run's "Memory with the window shown" rows.
 #pragma once
 
 #include "platform/classlib/pictures/picture_codecs.h"

@@ -1,5 +1,6 @@
 #include "platform/classlib/pictures/picture.h"
 
+#include "platform/classlib/fltk_tuning/fltk_version.h"
 #include "platform/classlib/fltk_tuning/server_picture.h"
 #include "platform/classlib/host/display_scale.h"
 #include "platform/classlib/objects/resources.h"
@@ -63,7 +64,7 @@ Fl_RGB_Image* TDecodedPicture::Image(int width, int height) const {
 // What has no transparency to blend is copied from the server's copy; the
 // rest is blended by FLTK from the program's pixels.
 void TDecodedPicture::Draw(int x, int y, int width, int height) const {
-  if (!opaque_) {
+  if (!opaque_ || !FltkTuningApplies()) {
     Image(width, height)->draw(x, y);
     return;
   }

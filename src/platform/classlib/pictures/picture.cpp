@@ -69,8 +69,12 @@ void TDecodedPicture::Draw(int x, int y, int width, int height) const {
     return;
   }
   auto sent = sent_.find({width, height});
-  if (sent == sent_.end())
-    sent = sent_.try_emplace({width, height}, Pixels, width, height).first;
+  if (sent == sent_.end()) {
+    auto scaled = [this, width, height](int firstRow, int rowCount, uint8_t* target) {
+      ScaleRows(Pixels, width, height, firstRow, rowCount, target);
+    };
+    sent = sent_.try_emplace({width, height}, width, height, scaled).first;
+  }
   sent->second.Draw(x, y);
 }
 

@@ -25,6 +25,8 @@ constexpr double kRetrySeconds = 1.0;
 
 struct Keeper {
   TForm1* window = nullptr;
+  // The journal's, and its clock.
+  Environment* environment = nullptr;
   std::unique_ptr<ReceiptJournal> journal;
   TOneShotTimer writeTimer;
   TOneShotTimer noticeTimer;
@@ -59,7 +61,7 @@ int WriteNow() {
   if (!keeper.journal || !keeper.journal->IsOpen())
     return 0;
   return keeper.journal->Write(keeper.window->Memo1->Text(), PendingKeys,
-                               CurrentEnvironment().Now());
+                               keeper.environment->Now());
 }
 
 void WriteAndReport() {
@@ -76,12 +78,14 @@ void WriteAndReport() {
 
 void StartKeepingReceipt(TForm1& window) {
   keeper.window = &window;
+  keeper.environment = &CurrentEnvironment();
   keeper.failureShown = false;
   const std::string stateFolder = UserStateFolder();
   std::optional<ReceiptState> restored;
   int error = ENOENT;
   if (!stateFolder.empty()) {
-    keeper.journal = std::make_unique<ReceiptJournal>(stateFolder + "/tallystrip");
+    keeper.journal =
+        std::make_unique<ReceiptJournal>(stateFolder + "/tallystrip", *keeper.environment);
     error = keeper.journal->Open(restored);
   }
   if (error) {
@@ -113,4 +117,5 @@ void EndKeepingReceipt() {
     keeper.journal->Remove();
   keeper.journal.reset();
   keeper.window = nullptr;
+  keeper.environment = nullptr;
 }

@@ -6,9 +6,11 @@
 
 class TForm1;
 
-// Opens the journal in the user's state folder and puts back the receipt
-// and pending keys an earlier run left; the notice of that (or of a journal
-// that cannot be kept) shows once the window's event loop runs.
+// Opens the journal in the user's state folder, through the environment in
+// force, and puts back the receipt and pending keys an earlier run left; the
+// notice of that (or of a journal that cannot be kept) shows once the
+// window's event loop runs. REQUIRES: that environment lives until
+// EndKeepingReceipt.
 void StartKeepingReceipt(TForm1& window);
 
 // The pending keys or the tape changed: the journal has it within a second.

@@ -122,7 +122,7 @@ TEST_F(ReceiptSafekeeping, AnEntryIsDurableWithinASecond) {
 // Left by an end the user did not choose: the next start restores it and says so once.
 TEST_F(ReceiptSafekeeping, ALeftJournalIsRestoredWithOneNotice) {
   {
-    ReceiptJournal left(temp_ / "tallystrip");
+    ReceiptJournal left(temp_ / "tallystrip", environment_);
     std::optional<ReceiptState> nothing;
     ASSERT_EQ(left.Open(nothing), 0);
     ASSERT_EQ(left.Write("12+3=\r\n15\r\n", "7*", clock_), 0);

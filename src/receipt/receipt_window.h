@@ -1,7 +1,8 @@
 // TForm1: the receipt window, the program's main window. The tape (Memo1)
 // over a row of four picture buttons (calculator, save, e-mail, close) and a
 // menu with the program's commands; its calculator's key and display events
-// write the tape. Built from its registered form data.
+// write the tape. Built from its registered form data. It tells safekeeping
+// of every change to the tape and the pending keys.
 #pragma once
 
 #include "calculator/calculator_dialog.h"
@@ -10,12 +11,17 @@
 #include "platform/classlib/controls/main_menu.h"
 #include "platform/classlib/controls/memo.h"
 #include "platform/classlib/windows/form.h"
+#include "receipt/receipt_safekeeping.h"
 
 #include <string>
 
-class TForm1 : public TForm {
+class TForm1 : public TForm, public KeptReceipt {
 public:
   explicit TForm1(TComponent* AOwner);
+
+  const std::string& KeptText() const override;
+  void RestoreKeptText(const std::string& text) override;
+  TCustomForm* NoticeOwner() override;
 
   void DeclareBindings(TFormBindings& bindings) override;
 

@@ -23,7 +23,7 @@ constexpr double kGatherSeconds = 0.5;
 constexpr double kRetrySeconds = 1.0;
 
 struct Keeper {
-  KeptReceipt* receipt = nullptr;
+  TKeptReceipt* receipt = nullptr;
   // The journal's, and its clock.
   Environment* environment = nullptr;
   std::unique_ptr<ReceiptJournal> journal;
@@ -74,7 +74,7 @@ void WriteAndReport() {
 
 } // namespace
 
-void StartKeepingReceipt(KeptReceipt& receipt) {
+void StartKeepingReceipt(TKeptReceipt& receipt) {
   keeper.receipt = &receipt;
   keeper.environment = &CurrentEnvironment();
   keeper.failureShown = false;

@@ -10,7 +10,7 @@ class TCustomForm;
 
 // What safekeeping needs of the window that shows the receipt. The window
 // also says when the receipt changed (ReceiptChanged).
-class KeptReceipt {
+class TKeptReceipt {
 public:
   // The tape's text as it is now.
   virtual const std::string& KeptText() const = 0;
@@ -20,7 +20,7 @@ public:
   virtual TCustomForm* NoticeOwner() = 0;
 
 protected:
-  ~KeptReceipt() = default;
+  ~TKeptReceipt() = default;
 };
 
 // Opens the journal in the user's state folder, through the environment in
@@ -28,7 +28,7 @@ protected:
 // notice of that (or of a journal that cannot be kept) shows once the
 // window's event loop runs. REQUIRES: receipt and that environment live
 // until EndKeepingReceipt.
-void StartKeepingReceipt(KeptReceipt& receipt);
+void StartKeepingReceipt(TKeptReceipt& receipt);
 
 // The pending keys or the tape changed: the journal has it within a second.
 void ReceiptChanged();

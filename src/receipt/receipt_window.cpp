@@ -179,30 +179,58 @@ void TForm1::Image3Click(TObject* Sender) {
 }
 
 void TForm1::Image4Click(TObject*) {
-  Application->Terminate();
+  EndProgram();
 }
 
 void TForm1::MenuItem2Click(TObject*) {
-  Application->Terminate();
+  EndProgram();
 }
 
 void TForm1::MenuItem3Click(TObject*) {
+  ResetReceipt();
+}
+
+void TForm1::MenuItem4Click(TObject*) {
+  SaveReceiptToFile();
+}
+
+void TForm1::MenuItem5Click(TObject*) {
+  SendReceiptByEmail();
+}
+
+void TForm1::MenuItem6Click(TObject*) {
+  ShowCalculator();
+}
+
+void TForm1::MenuItem7Click(TObject*) {
+  ShowAbout();
+}
+
+void TForm1::MenuItem8Click(TObject*) {
+  LoadReceiptFromFile();
+}
+
+void TForm1::EndProgram() {
+  Application->Terminate();
+}
+
+void TForm1::ResetReceipt() {
   Memo1->SetText("");
   PlayProgramSound(kChimeSound);
 }
 
 // Saving and loading are in receipt_file_commands.cpp.
 
-void TForm1::MenuItem5Click(TObject*) {
+void TForm1::SendReceiptByEmail() {
   SendReceiptByMail(this, Memo1->Text());
 }
 
-void TForm1::MenuItem6Click(TObject*) {
+void TForm1::ShowCalculator() {
   PlayProgramSound(kChimeSound);
   CalculatorDialog1->Execute();
 }
 
-void TForm1::MenuItem7Click(TObject*) {
+void TForm1::ShowAbout() {
   NoticeBox(this, Caption() + "\r\n" + kAboutMakers + "\r\n" + kAboutAddress, "About");
 }
 

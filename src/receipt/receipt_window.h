@@ -15,7 +15,7 @@
 
 #include <string>
 
-class TForm1 : public TForm, public KeptReceipt {
+class TForm1 : public TForm, public TKeptReceipt {
 public:
   explicit TForm1(TComponent* AOwner);
 
@@ -48,6 +48,16 @@ public:
   void MenuItem8Click(TObject* Sender);
   void CalculatorDialog1CalcKey(TObject* Sender, char& Key);
   void CalculatorDialog1DisplayChange(TObject* Sender);
+
+  // The window's commands. The form data names the handlers above, which
+  // forward here: the menu entries and the pictures that do the same.
+  void EndProgram();
+  void ResetReceipt();
+  void SaveReceiptToFile();
+  void LoadReceiptFromFile();
+  void SendReceiptByEmail();
+  void ShowCalculator();
+  void ShowAbout();
 
   TCalculatorDialog* CalculatorDialog1 = nullptr;
   TImage* Image1 = nullptr;

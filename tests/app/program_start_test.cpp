@@ -55,8 +55,8 @@ TEST_F(ProgramStart, SecondStartRestoresAMinimisedCopy) {
   XIconifyWindow(display_, window, DefaultScreen(display_));
   XSync(display_, False);
   ASSERT_TRUE(Eventually([&] { return WmState(window) == IconicState; }));
-  // Time for the copy to handle its unmapping: a minimised copy keeps running.
-  std::this_thread::sleep_for(std::chrono::seconds(1));
+  // Once the copy has handled its unmapping: a minimised copy keeps running.
+  ASSERT_TRUE(CopyCaughtUp()) << "the copy answers no more";
   ASSERT_TRUE(Running(first)) << "minimising ended the program";
 
   const Started second = Start(kProgram);

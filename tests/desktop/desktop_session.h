@@ -35,6 +35,8 @@ extern char** environ;
 
 inline const std::string kWindowTitle = "Tallystrip 2.2";
 inline const std::string kProgram = TALLYSTRIP_BIN_DIR "/tallystrip";
+// The selection a first copy of the program holds on screen 0 while it runs.
+inline const char* const kClaim = "_TALLYSTRIP_S0";
 
 // Polls until the condition holds or the time is up; the X server, the window
 // manager and the program all answer asynchronously.
@@ -258,8 +260,27 @@ protected:
   // holds the claim a first copy takes (released once the server has seen
   // the copy's connections close).
   bool NoCopyRunning() {
-    const Atom claim = XInternAtom(display_, "_TALLYSTRIP_S0", False);
+    const Atom claim = XInternAtom(display_, kClaim, False);
     return WindowsTitled(kWindowTitle).empty() && XGetSelectionOwner(display_, claim) == None;
+  }
+
+  // Returns once the running copy has handled every event the display sent
+  // it before the call: the copy answers a request for its claim from its
+  // event loop, in turn with its other events. With no copy running, the
+  // server answers at once.
+  bool CopyCaughtUp() {
+    const Window requestor =
+        XCreateSimpleWindow(display_, DefaultRootWindow(display_), 0, 0, 1, 1, 0, 0, 0);
+    XConvertSelection(
+        display_, XInternAtom(display_, kClaim, False), XInternAtom(display_, "TARGETS", False),
+        XInternAtom(display_, "TALLYSTRIP_TEST_PROBE", False), requestor, CurrentTime);
+    XFlush(display_);
+    XEvent event;
+    const bool answered = Eventually(
+        [&] { return XCheckTypedWindowEvent(display_, requestor, SelectionNotify, &event); });
+    XDestroyWindow(display_, requestor);
+    XFlush(display_);
+    return answered;
   }
 
   bool Viewable(Window window) {

@@ -14,6 +14,8 @@
 struct ScreenPixels {
   int width = 0, height = 0;
   std::vector<uint8_t> rgba; // rows top to bottom, alpha always 255
+
+  bool operator==(const ScreenPixels&) const = default;
 };
 
 // The screen's pixels in a rectangle of the root window; empty when it

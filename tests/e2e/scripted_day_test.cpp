@@ -126,21 +126,39 @@ protected:
     SetVariable("MAIL_RECORD_EXIT", "0");
   }
 
-  // Taken once the screen has held still for half a second (or after 15 s):
-  // the program plays a sound for each key, so it may still be catching up
-  // with the keys sent.
+  // What `look` comes to see and then sees unchanged for `quiet` seconds on
+  // end, or nothing when that does not happen within `seconds`. Nothing seen
+  // (an empty optional) starts the wait for stillness again.
+  template <class Look>
+  static auto SeenStill(Look look, double quiet, double seconds) -> decltype(look()) {
+    using Clock = std::chrono::steady_clock;
+    decltype(look()) last;
+    Clock::time_point since;
+    const bool still = Eventually(
+        [&] {
+          auto seen = look();
+          if (!seen || seen != last) {
+            last = std::move(seen);
+            since = Clock::now();
+            return false;
+          }
+          return Clock::now() - since >= std::chrono::duration<double>(quiet);
+        },
+        seconds);
+    return still ? last : std::nullopt;
+  }
+
+  // Taken once the program has handled the keys sent (it plays a sound for
+  // each, so it may still be catching up with them) and the screen has held
+  // still for a moment, or after 15 s.
   void Screenshot(const std::string& name) {
     const Screen* screen = DefaultScreenOfDisplay(display_);
-    std::vector<uint8_t> last;
-    Eventually(
+    CopyCaughtUp();
+    SeenStill(
         [&] {
-          std::vector<uint8_t> now = ReadScreen(display_, 0, 0, screen->width, screen->height).rgba;
-          const bool still = now == last;
-          last = std::move(now);
-          std::this_thread::sleep_for(std::chrono::milliseconds(500));
-          return still;
+          return std::optional(ReadScreen(display_, 0, 0, screen->width, screen->height).rgba);
         },
-        15);
+        0.2, 15);
     SaveScreenshot(display_, screenshots_ / (name + ".png"));
   }
 
@@ -261,20 +279,15 @@ protected:
   // and the list has held still for a moment: keys sent earlier would act
   // on a list still filling.
   bool ListingDone(Window picker, const ScreenPixels& before, const ScreenPixels& upRow) {
-    ScreenPixels last;
-    return Eventually(
-        [&] {
-          const ScreenPixels now = FolderList(picker);
-          if (now.rgba == before.rgba || FirstFolderRow(picker).rgba != upRow.rgba) {
-            last = {};
-            return false;
-          }
-          const bool still = now.rgba == last.rgba;
-          last = now;
-          std::this_thread::sleep_for(std::chrono::milliseconds(200));
-          return still;
+    const auto listed = SeenStill(
+        [&]() -> std::optional<std::vector<uint8_t>> {
+          std::vector<uint8_t> now = FolderList(picker).rgba;
+          if (now == before.rgba || FirstFolderRow(picker).rgba != upRow.rgba)
+            return std::nullopt;
+          return now;
         },
-        30);
+        0.2, 30);
+    return listed.has_value();
   }
 
   // Loads through the menu and the program's picker: from the root down to
@@ -285,15 +298,17 @@ protected:
     ASSERT_NE(picker, 0u) << Output(program_);
     ASSERT_TRUE(Eventually([&] { return ActiveWindow() == picker; }));
     // As it opens, once drawn and still: ".." unselected at the top, no file listed.
-    ScreenPixels upRow, noFile;
-    ASSERT_TRUE(Eventually([&] {
-      const ScreenPixels row = FirstFolderRow(picker), file = FirstFileRow(picker);
-      const bool still = row.rgba == upRow.rgba && file.rgba == noFile.rgba;
-      upRow = row;
-      noFile = file;
-      std::this_thread::sleep_for(std::chrono::milliseconds(300));
-      return still && upRow.rgba != noFile.rgba;
-    })) << "the picker was not drawn";
+    const auto opened = SeenStill(
+        [&]() -> std::optional<std::pair<ScreenPixels, ScreenPixels>> {
+          ScreenPixels row = FirstFolderRow(picker), file = FirstFileRow(picker);
+          if (row.rgba == file.rgba)
+            return std::nullopt;
+          return std::pair(std::move(row), std::move(file));
+        },
+        0.3, 30);
+    ASSERT_TRUE(opened.has_value()) << "the picker was not drawn";
+    const ScreenPixels& upRow = opened->first;
+    const ScreenPixels& noFile = opened->second;
     fs::path at = "/";
     for (const fs::path& step : fs::relative(home_, "/")) {
       const std::vector<std::string> folders = PickerFolders(at);

@@ -57,11 +57,12 @@ inline bool RunStep(const DialogStep& step) {
   return true;
 }
 
-// When a step fails, closes whatever FLTK windows are left, so that the
-// modal loop under test ends and the test fails instead of hanging.
+// When a step fails, closes whatever windows are left on the test's display,
+// so that the modal loop under test ends and the test fails instead of
+// hanging. Any class: the program's windows have a class of their own.
 inline void CloseLeftoverWindows() {
   for (int attempt = 0; attempt < 40; ++attempt) {
-    const CommandResult found = RunCommand("xdotool search --onlyvisible --class FLTK");
+    const CommandResult found = RunCommand("xdotool search --onlyvisible --class .");
     if (found.status != 0)
       return;
     for (size_t start = 0; start < found.output.size();) {

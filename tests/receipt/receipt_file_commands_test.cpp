@@ -163,15 +163,16 @@ class LoadRoundTrip : public ReceiptCommands, public testing::WithParamInterface
 
 TEST_P(LoadRoundTrip, LoadingShowsTheBytesAndSavingGivesThemBack) {
   const std::string in = folder / "in.txt";
-  WriteBytes(in, GetParam().bytes);
+  const std::string bytes = FileBytes(GetParam());
+  WriteBytes(in, bytes);
   form->Memo1->SetText("something else\r\n");
   LoadThroughPicker(*form, in);
-  EXPECT_TRUE(form->Memo1->Text() == GetParam().bytes);
+  EXPECT_TRUE(form->Memo1->Text() == bytes);
   ShownBox box;
   CaptureNextBox(box);
   SaveThrough({Type("out")});
   EXPECT_EQ(box.text, "Saved " + (folder / "out.txt"));
-  EXPECT_TRUE(ReadBytes(folder / "out.txt") == GetParam().bytes);
+  EXPECT_TRUE(ReadBytes(folder / "out.txt") == bytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LoadRoundTrip, testing::ValuesIn(RoundTripCases()),

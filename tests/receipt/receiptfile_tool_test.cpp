@@ -59,13 +59,14 @@ class ReceiptfileRoundTrip : public testing::TestWithParam<RoundTripCase> {};
 TEST_P(ReceiptfileRoundTrip, SaveThenLoadGivesTheBytesBack) {
   TempFolder folder;
   const std::string path = folder / "r.txt";
-  const ToolRun saved = RunTool(folder, {"save", path}, GetParam().bytes);
+  const std::string bytes = FileBytes(GetParam());
+  const ToolRun saved = RunTool(folder, {"save", path}, bytes);
   EXPECT_EQ(saved.status, 0) << saved.err;
   EXPECT_EQ(saved.out, "Saved " + path + "\n");
-  EXPECT_TRUE(ReadBytes(path) == GetParam().bytes);
+  EXPECT_TRUE(ReadBytes(path) == bytes);
   const ToolRun loaded = RunTool(folder, {"load", path});
   EXPECT_EQ(loaded.status, 0) << loaded.err;
-  EXPECT_TRUE(loaded.out == GetParam().bytes);
+  EXPECT_TRUE(loaded.out == bytes);
   EXPECT_EQ(loaded.err, "");
 }
 

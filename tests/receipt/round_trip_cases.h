@@ -1,21 +1,32 @@
 // Receipt files whose bytes must come back unchanged after a load and a save.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
+// Every test process builds this table as it registers its tests, so a case
+// holds a description of its bytes; the test that uses them builds them.
 struct RoundTripCase {
   std::string name;
-  std::string bytes;
+  std::string bytes;   // the file, or the piece repeated to fill it
+  size_t filledTo = 0; // when not 0, the file's size
 };
+
+// The file: the piece repeated while it fits whole, the rest filled with '7'.
+inline std::string FileBytes(const RoundTripCase& roundTrip) {
+  if (roundTrip.filledTo == 0)
+    return roundTrip.bytes;
+  std::string file;
+  file.reserve(roundTrip.filledTo);
+  while (file.size() + roundTrip.bytes.size() <= roundTrip.filledTo)
+    file += roundTrip.bytes;
+  file.resize(roundTrip.filledTo, '7');
+  return file;
+}
 
 inline std::vector<RoundTripCase> RoundTripCases() {
   using namespace std::string_literals;
-  std::string big;
-  big.reserve(16 * 1024 * 1024);
-  while (big.size() + 10 <= 16 * 1024 * 1024)
-    big += "12+3=\r\n15\r\n"s.substr(0, 10);
-  big.resize(16 * 1024 * 1024, '7');
   return {
       {"Empty", ""},
       {"LfOnly", "12+3=\n15\n"},
@@ -33,6 +44,6 @@ inline std::vector<RoundTripCase> RoundTripCases() {
       {"NulBytes", "\0\0\r\n5/0=\0\0\r\nError\r\n"s},
       {"TapeAfterDivisionByZero", "5/0=\r\nError\r\n\0\0\r\n"s},
       {"FourByteUtf8", "\xF0\x9F\x92\xB0 1+1=\r\n2\r\n"},
-      {"SixteenMebibytes", big},
+      {"SixteenMebibytes", "12+3=\r\n15\r", 16 * 1024 * 1024},
   };
 }

@@ -1,5 +1,6 @@
-// PlaySoundW against a real sound server: the test command runs a private
-// PipeWire whose null sink auto_null is recorded through its monitor. Each test
+// PlaySoundW against a real sound server: each test starts a PipeWire of its
+// own (scripts/sound-server) whose null sink auto_null is recorded through its
+// monitor, so that tests running side by side never hear each other. Each test
 // runs in a process of its own (as ctest runs them), since the output, once
 // opened, stays open for the process's life.
 #include "platform/core/sound/sound.h"
@@ -22,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <numbers>
@@ -97,7 +99,7 @@ bool ServerUp() {
   return RunToEnd({"pactl", "info"}) == 0;
 }
 
-// The test command's sound server, stopped or started again under the test.
+// The test's sound server, started, killed or stopped.
 void SoundServer(const std::string& command) {
   ASSERT_EQ(RunToEnd({TALLYSTRIP_SOURCE_DIR "/scripts/sound-server", command}), 0) << command;
 }
@@ -262,13 +264,17 @@ class PlaySoundOnServer : public testing::Test {
 protected:
   void SetUp() override {
     signal(SIGPIPE, SIG_IGN); // a marker stream that died with its server fails a write instead
-    ASSERT_TRUE(ServerUp()) << "no sound server: these tests run under the PipeWire that "
-                               "scripts/test starts (scripts/sound-server run ...)";
+    std::filesystem::create_directory(runtimeFolder_);
+    std::filesystem::permissions(runtimeFolder_, std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", runtimeFolder_.c_str(), 1);
+    ASSERT_NO_FATAL_FAILURE(SoundServer("start"));
+    ASSERT_TRUE(ServerUp());
     marker_.emplace();
   }
   void TearDown() override {
-    if (!ServerUp())
-      SoundServer("start");
+    marker_.reset();
+    setenv("XDG_RUNTIME_DIR", runtimeFolder_.c_str(), 1); // a test may have moved it
+    SoundServer("stop");
   }
 
   // Played once a call has returned: it can only follow the call's sound in
@@ -280,6 +286,7 @@ protected:
     recording.HeardOnceIn(heardSoFar);
   }
 
+  const std::filesystem::path runtimeFolder_ = testing::TempDir() + "run";
   std::optional<MarkerStream> marker_;
 };
 
@@ -430,7 +437,6 @@ TEST_P(PlaySoundThroughPipeWire, PlaysOnlyWhereTheServerIs) {
   const std::string expected = place.heard ? "AM" : "M";
   Marker(recording, expected);
   EXPECT_EQ(recording.HeardOnceIn(expected), expected);
-  setenv("XDG_RUNTIME_DIR", run.c_str(), 1); // for the server check of the tear-down
 }
 INSTANTIATE_TEST_SUITE_P(Places, PlaySoundThroughPipeWire, testing::ValuesIn(kServerPlaces),
                          [](const auto& info) { return std::string(info.param.name); });

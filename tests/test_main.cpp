@@ -11,7 +11,7 @@
 namespace {
 
 // ctest describes the display given as "id:NUMBER,slots:1"; run without a
-// resource specification, a test keeps the DISPLAY it was started with.
+// resource file, a test keeps the DISPLAY it was started with.
 void UseAllottedDisplay() {
   const char* allotted = std::getenv("CTEST_RESOURCE_GROUP_0_DISPLAYS");
   if (!allotted)

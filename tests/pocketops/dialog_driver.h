@@ -13,7 +13,9 @@
 
 // One step: wait for the visible window with this title, focus it, then send
 // the xdotool commands (e.g. "type --delay 20 r", "key Return"); or, with
-// close set, ask the window to close as a window manager would.
+// close set, ask the window to close as a window manager would. Every step
+// ends its window, and the next step waits until it has gone: the save dialog
+// and its "Save As" alert share a title.
 struct DialogStep {
   std::string title;
   std::vector<std::string> commands;
@@ -41,20 +43,28 @@ inline bool CloseWindow(unsigned long window) {
   return true;
 }
 
-inline bool RunStep(const DialogStep& step) {
+inline bool WaitUntilGone(unsigned long window) {
+  const std::string id = std::to_string(window);
+  return RunCommand("for i in $(seq 200); do xwininfo -id " + id +
+                    " 2>/dev/null | grep -q IsViewable || exit 0; sleep 0.1; done; exit 1")
+             .status == 0;
+}
+
+// The window the step drove, or 0 when it found none or a command failed.
+inline unsigned long RunStep(const DialogStep& step) {
   const CommandResult found = RunCommand(FindWindowCommand(step.title));
   const unsigned long window = std::strtoul(found.output.c_str(), nullptr, 10);
   if (window == 0)
-    return false;
+    return 0;
   if (step.close)
-    return CloseWindow(window);
+    return CloseWindow(window) ? window : 0;
   const std::string id = std::to_string(window);
   if (RunCommand("xdotool windowfocus --sync " + id).status != 0)
-    return false;
+    return 0;
   for (const std::string& command : step.commands)
     if (RunCommand("xdotool " + command).status != 0)
-      return false;
-  return true;
+      return 0;
+  return window;
 }
 
 // When a step fails, closes whatever windows are left on the test's display,
@@ -80,11 +90,19 @@ class DialogDriver {
 public:
   explicit DialogDriver(std::vector<DialogStep> steps)
       : thread([this, steps = std::move(steps)] {
-          for (const DialogStep& step : steps)
-            if (!RunStep(step)) {
+          // Only while a step follows is the program's loop still turning
+          // to take the last window off the screen.
+          unsigned long previous = 0;
+          for (const DialogStep& step : steps) {
+            if (previous && !WaitUntilGone(previous)) {
               CloseLeftoverWindows();
               return;
             }
+            if (!(previous = RunStep(step))) {
+              CloseLeftoverWindows();
+              return;
+            }
+          }
           succeeded = true;
         }) {}
   ~DialogDriver() {

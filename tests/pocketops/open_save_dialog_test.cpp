@@ -1,6 +1,8 @@
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "dialog_driver.h"
 #include "platform/core/unicode.h"
 #include "pocketops/pocketops.h"
@@ -8,10 +10,15 @@
 
 namespace {
 
-const std::string kChooser = "Choose File";
+const std::string kSave = "Save As";
+const std::string kOpen = "Open";
 
-DialogStep Type(const std::string& text) {
-  return {kChooser, {"type --delay 20 " + Quoted(text), "key Return"}};
+std::string ChooserTitle(int32_t mode) {
+  return mode == 1 ? kSave : kOpen;
+}
+
+DialogStep Type(const std::string& text, const std::string& chooser = kSave) {
+  return {chooser, {"type --delay 20 " + Quoted(text), "key Return"}};
 }
 DialogStep Press(const std::string& title, const std::string& key) {
   return {title, {"key " + key}};
@@ -47,27 +54,28 @@ TEST_F(OpenSaveDialog, ModesAboveOneShowNothing) {
   for (int32_t mode : {2, 100, INT32_MAX}) {
     EXPECT_EQ(Utf16ToUtf8(myOpenSaveDialog(mode, wideFolder.c_str(), nullptr, nullptr)), "CANCEL");
     EXPECT_EQ(Fl::first_window(), nullptr);
-    EXPECT_FALSE(WindowVisible(kChooser)) << mode;
+    EXPECT_FALSE(WindowVisible(kOpen)) << mode;
+    EXPECT_FALSE(WindowVisible(kSave)) << mode;
   }
 }
 
 TEST_F(OpenSaveDialog, OpenModesReturnAnExistingFileWithoutAsking) {
   std::ofstream(In("a.txt")) << "x";
   for (int32_t mode : {-1, 0, INT32_MIN})
-    EXPECT_EQ(Show(mode, {Type("a.txt")}), In("a.txt")) << mode;
+    EXPECT_EQ(Show(mode, {Type("a.txt", kOpen)}), In("a.txt")) << mode;
 }
 
 TEST_F(OpenSaveDialog, SaveModeAsksBeforeReplacingAndNoMeansChooseAgain) {
   std::ofstream(In("r.txt")) << "x";
-  EXPECT_EQ(Show(1, {Type("r"), Press("Confirm Save As", "Escape"), Press(kChooser, "Escape")}),
+  EXPECT_EQ(Show(1, {Type("r"), Press("Confirm Save As", "Escape"), Press(kSave, "Escape")}),
             "CANCEL");
   EXPECT_EQ(Show(1, {Type("r"), Press("Confirm Save As", "Return")}), In("r.txt"));
 }
 
 TEST_F(OpenSaveDialog, CancellingEitherDialogGivesCancelNeverEmpty) {
   for (int32_t mode : {0, 1}) {
-    EXPECT_EQ(Show(mode, {Press(kChooser, "Escape")}), "CANCEL") << mode;
-    EXPECT_EQ(Show(mode, {{kChooser, {}, true}}), "CANCEL") << mode;
+    EXPECT_EQ(Show(mode, {Press(ChooserTitle(mode), "Escape")}), "CANCEL") << mode;
+    EXPECT_EQ(Show(mode, {{ChooserTitle(mode), {}, true}}), "CANCEL") << mode;
   }
 }
 
@@ -85,19 +93,34 @@ TEST_F(OpenSaveDialog, DefaultExtensionIsAddedToANameWithoutOne) {
 }
 
 TEST_F(OpenSaveDialog, NameInAMissingFolderIsRefusedAndTheUserChoosesAgain) {
-  EXPECT_EQ(Show(1, {Type("missing/r"), Press("Save As", "Escape"), Type("here")}), In("here.txt"));
+  EXPECT_EQ(Show(1, {Type("missing/r"), Press(kSave, "Escape"), Type("here")}), In("here.txt"));
 }
 
-TEST_F(OpenSaveDialog, NullFolderFilterAndExtensionStartAtHome) {
+// Without a folder of the caller's, every call starts in the desktop's
+// Documents folder, or at home when there is none.
+TEST_F(OpenSaveDialog, NullFolderFilterAndExtensionStartInDocumentsElseHome) {
   const std::filesystem::path home = MakeTempFolder();
-  const char* savedHome = getenv("HOME");
+  std::filesystem::create_directories(home / ".config");
+  std::ofstream(home / ".config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n";
+  const std::string savedHome = getenv("HOME");
+  const char* savedConfig = getenv("XDG_CONFIG_HOME");
+  const std::string savedConfigText = savedConfig ? savedConfig : "";
   setenv("HOME", home.c_str(), 1);
-  DialogDriver driver({Type("plain")});
-  const std::string chosen = Utf16ToUtf8(myOpenSaveDialog(1, nullptr, nullptr, nullptr));
-  EXPECT_TRUE(driver.Finished());
-  setenv("HOME", savedHome, 1);
+  unsetenv("XDG_CONFIG_HOME");
+  std::vector<std::string> chosen;
+  for (bool documentsThere : {false, true}) {
+    if (documentsThere)
+      std::filesystem::create_directories(home / "Papers");
+    DialogDriver driver({Type("plain")});
+    chosen.push_back(Utf16ToUtf8(myOpenSaveDialog(1, nullptr, nullptr, nullptr)));
+    EXPECT_TRUE(driver.Finished());
+  }
+  setenv("HOME", savedHome.c_str(), 1);
+  if (savedConfig)
+    setenv("XDG_CONFIG_HOME", savedConfigText.c_str(), 1);
   std::filesystem::remove_all(home);
-  EXPECT_EQ(chosen, (home / "plain").string());
+  EXPECT_EQ(chosen, (std::vector<std::string>{(home / "plain").string(),
+                                              (home / "Papers/plain").string()}));
 }
 
 TEST_F(OpenSaveDialog, ResultLivesInOneLibraryBufferUntilTheNextCall) {

@@ -20,7 +20,7 @@
 
 namespace {
 
-const std::string kChooser = "Choose File";
+const std::string kChooser = "Save As";
 
 // What a message box showed, taken from inside its modal loop.
 struct ShownBox {

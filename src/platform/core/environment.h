@@ -95,10 +95,11 @@ public:
   virtual LocalTime Now() = 0;
 
   // Starts file with exactly args (args[0] included), without a shell and
-  // without waiting. The program inherits the environment variables, the
-  // working folder and descriptors 0 to 2 only, with an empty signal mask
-  // and default signal actions, and it is never our child once this
-  // returns, so it can never become our zombie.
+  // without waiting. The program inherits the environment variables (less
+  // those set for our own toolkit: toolkit_variables.h), the working folder
+  // and descriptors 0 to 2 only, with an empty signal mask and default
+  // signal actions, and it is never our child once this returns, so it can
+  // never become our zombie.
   virtual int StartProcess(const std::string& file, const std::vector<std::string>& args,
                            int& processId) = 0;
 };

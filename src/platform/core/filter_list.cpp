@@ -1,5 +1,6 @@
 #include "platform/core/filter_list.h"
 
+#include <algorithm>
 #include <string_view>
 #include <vector>
 
@@ -36,12 +37,21 @@ std::string FltkPattern(const std::string& devicePattern) {
   return alternatives;
 }
 
-// Tabs and line ends would split FLTK's lines.
+// FLTK shows a filter as "description(pattern)", and both its choosers read
+// the pattern back from the first "(". So a description that names its
+// pattern in brackets at its end, as the device's lists do, leaves them to
+// FLTK, and other round brackets become square ones. Tabs and line ends would
+// split FLTK's lines.
 std::string FltkDescription(std::string text) {
   for (char& c : text)
     if (c == '\t' || c == '\n' || c == '\r')
       c = ' ';
-  return text;
+  text = Trimmed(text);
+  if (const size_t open = text.rfind('('); open != std::string::npos && text.back() == ')')
+    text = Trimmed(text.substr(0, open));
+  std::replace(text.begin(), text.end(), '(', '[');
+  std::replace(text.begin(), text.end(), ')', ']');
+  return text.empty() ? text : text + ' ';
 }
 
 } // namespace

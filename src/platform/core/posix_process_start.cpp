@@ -1,14 +1,14 @@
 // Starting a program detached from us: a double fork around posix_spawn.
 #include "platform/core/posix_environment.h"
 
+#include "platform/core/toolkit_variables.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-extern char** environ;
 
 namespace {
 
@@ -52,6 +52,11 @@ int PosixEnvironment::StartProcess(const std::string& file, const std::vector<st
   for (const std::string& arg : args)
     argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  const std::vector<std::string> environment = EnvironmentForStartedPrograms();
+  std::vector<char*> envp;
+  for (const std::string& entry : environment)
+    envp.push_back(const_cast<char*>(entry.c_str()));
+  envp.push_back(nullptr);
   SpawnSetup setup;
 
   // Double fork: the intermediate process spawns the program, reports, and
@@ -69,7 +74,7 @@ int PosixEnvironment::StartProcess(const std::string& file, const std::vector<st
   if (intermediate == 0) {
     StartReport result{};
     result.error = posix_spawn(&result.pid, file.c_str(), &setup.actions, &setup.attributes,
-                               argv.data(), environ);
+                               argv.data(), envp.data());
     (void)!write(report[1], &result, sizeof result);
     _exit(0);
   }

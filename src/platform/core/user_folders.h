@@ -1,4 +1,4 @@
-// Where a desktop program keeps the user's files that are not documents.
+// Where a desktop program finds the user's folders.
 #pragma once
 
 #include <string>
@@ -7,3 +7,9 @@
 // $XDG_STATE_HOME when it is an absolute path, else ~/.local/state. Empty
 // when neither that variable nor HOME gives a place.
 std::string UserStateFolder();
+
+// The folder the user keeps documents in, where file dialogs start: the
+// desktop's Documents folder (XDG_DOCUMENTS_DIR in user-dirs.dirs of
+// $XDG_CONFIG_HOME, else ~/.config) when it exists, else the home folder,
+// else "/".
+std::string UserDocumentsFolder();

@@ -1,13 +1,16 @@
 #include "platform/classlib/host/display_scale.h"
 
 #include "platform/classlib/host/host_display.h"
+#include "platform/core/toolkit_variables.h"
 
 #include <FL/x.H>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -38,9 +41,26 @@ const char* XftDpi() {
   return XGetDefault(fl_display, "Xft", "dpi");
 }
 
+std::string Decimal(double value) {
+  char text[32];
+  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+}
+
+// GTK draws the file dialog and reads its scale when it starts, at the first
+// dialog: a whole factor for everything and one more for its fonts.
+void HandScaleToGtk(double scale) {
+  const int whole = static_cast<int>(scale);
+  SetToolkitVariables(
+      {{"GDK_SCALE", std::to_string(whole)}, {"GDK_DPI_SCALE", Decimal(scale / whole)}});
+}
+
 double& CurrentScale() {
-  static double scale =
-      ScaleFromSettings(std::getenv("TALLYSTRIP_SCALE"), XftDpi(), std::getenv("GDK_SCALE"));
+  static double scale = [] {
+    const double settled =
+        ScaleFromSettings(std::getenv("TALLYSTRIP_SCALE"), XftDpi(), std::getenv("GDK_SCALE"));
+    HandScaleToGtk(settled);
+    return settled;
+  }();
   return scale;
 }
 
@@ -57,6 +77,7 @@ double DisplayScale() {
 
 void SetDisplayScale(double scale) {
   CurrentScale() = scale;
+  HandScaleToGtk(scale);
 }
 
 int ToHostPixels(int devicePixels) {

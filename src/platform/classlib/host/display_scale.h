@@ -10,8 +10,11 @@
 double ScaleFromSettings(const char* ownScale, const char* xftDpi, const char* gdkScale);
 
 // The process's S, read once from the environment and the display's X resources.
+// GTK's file dialog is given the same scale (GDK_SCALE, GDK_DPI_SCALE) unless
+// the user set those.
 double DisplayScale();
-// Windows made afterwards are drawn at this scale. For tests.
+// Windows made afterwards are drawn at this scale, and so is a GTK dialog
+// when GTK has not started yet. For tests.
 void SetDisplayScale(double scale);
 
 int ToHostPixels(int devicePixels);

@@ -23,6 +23,8 @@ constexpr int buttonHeight = 24;
 // FLTK draws a left-aligned label this far in from either side.
 constexpr int labelInset = 3;
 constexpr char copyKey = 3; // Ctrl+C
+// Beside its caption a title bar holds the window's icon and its close button.
+constexpr int titleBarButtons = 2 * buttonHeight;
 
 // The screen text of a message: every line end becomes the one FLTK breaks at.
 std::string ScreenText(const std::string& text) {
@@ -39,32 +41,49 @@ std::string ScreenText(const std::string& text) {
   return out;
 }
 
-// Breaks one line of text at spaces into lines no wider than `width` in the
-// current font; a word wider than that (a long path) breaks between characters.
+// A word's pieces, each but the last ending in "/": where a path may break.
+std::vector<std::string> PathPieces(const std::string& word) {
+  std::vector<std::string> pieces;
+  size_t start = 0;
+  for (size_t slash; (slash = word.find('/', start)) != std::string::npos; start = slash + 1)
+    pieces.push_back(word.substr(start, slash + 1 - start));
+  if (start < word.size() || pieces.empty())
+    pieces.push_back(word.substr(start));
+  return pieces;
+}
+
+// Breaks one line of text into lines no wider than `width` in the current
+// font: at spaces, else after a "/" (a path), else, for a piece wider than a
+// line on its own, between characters.
 void WrapLine(const std::string& line, int width, std::vector<std::string>& out) {
   const auto fits = [&](const std::string& s) {
     return fl_width(s.c_str(), int(s.size())) <= width;
   };
   std::string current;
-  size_t i = 0;
-  while (i < line.size()) {
+  bool lineStarted = false; // even by an empty word, so that spaces are kept
+  for (size_t i = 0; i <= line.size();) {
     size_t end = line.find(' ', i);
     if (end == std::string::npos)
       end = line.size();
-    const std::string word = line.substr(i, end - i);
-    const std::string joined = current.empty() ? word : current + ' ' + word;
-    if (fits(joined)) {
-      current = joined;
-    } else {
-      if (!current.empty())
+    const std::vector<std::string> pieces = PathPieces(line.substr(i, end - i));
+    for (size_t p = 0; p < pieces.size(); ++p) {
+      const std::string joined = current + (p == 0 && lineStarted ? " " : "") + pieces[p];
+      if (fits(joined)) {
+        current = joined;
+        lineStarted = true;
+        continue;
+      }
+      if (lineStarted)
         out.push_back(current);
       current.clear();
-      for (size_t c = 0; c < word.size();) {
-        const size_t length = std::max(1, fl_utf8len1(word[c]));
-        const std::string longer = current + word.substr(c, length);
+      lineStarted = true;
+      const std::string& piece = pieces[p];
+      for (size_t c = 0; c < piece.size();) {
+        const size_t length = std::max(1, fl_utf8len1(piece[c]));
+        const std::string longer = current + piece.substr(c, length);
         if (!current.empty() && !fits(longer)) {
           out.push_back(current);
-          current = word.substr(c, length);
+          current = piece.substr(c, length);
         } else {
           current = longer;
         }
@@ -87,6 +106,14 @@ std::string WrappedText(const std::string& screenText, int width) {
   for (size_t i = 0; i < lines.size(); ++i)
     out += (i ? "\n" : "") + lines[i];
   return out;
+}
+
+// The room the caption takes in the title bar, in device pixels: window
+// managers draw it bold, near the size of the text.
+int CaptionWidth(const std::string& caption, int textSize) {
+  fl_font(FL_HELVETICA_BOLD, textSize);
+  const int width = ToDevicePixels(int(fl_width(caption.c_str(), int(caption.size()))));
+  return margin + width + margin + titleBarButtons;
 }
 
 // A red disc with a white cross: the error sign.
@@ -146,7 +173,9 @@ TMessageForm::TMessageForm(TComponent* AOwner, const std::string& text, const st
 
   const int count = buttons == mbOK ? 1 : 2;
   const int buttonsWidth = count * buttonWidth + (count - 1) * margin;
-  const int width = std::max(x + textWidth + margin, buttonsWidth + 2 * margin);
+  const int width = std::min(std::max({x + textWidth + margin, buttonsWidth + 2 * margin,
+                                       CaptionWidth(caption, label->Widget().labelsize())}),
+                             DeviceProfile.ScreenWidth - 2 * DeviceProfile.BorderWidth);
   const int buttonTop = margin + std::max(textHeight, iconSize) + margin;
   int left = (width - buttonsWidth) / 2;
   struct ButtonChoice {

@@ -2,7 +2,6 @@
 
 #include <FL/Fl_Native_File_Chooser.H>
 #include <FL/fl_ask.H>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <sys/stat.h>
@@ -10,6 +9,7 @@
 #include "platform/core/filter_list.h"
 #include "platform/core/last_error.h"
 #include "platform/core/unicode.h"
+#include "platform/core/user_folders.h"
 
 namespace {
 
@@ -38,12 +38,8 @@ bool Exists(const std::string& path) {
 }
 
 std::string StartFolder(const char16_t* initialFolder) {
-  std::string folder = Utf16ToUtf8(initialFolder);
-  if (folder.empty()) {
-    const char* home = std::getenv("HOME");
-    folder = home && *home ? home : "/";
-  }
-  return folder;
+  const std::string folder = Utf16ToUtf8(initialFolder);
+  return folder.empty() ? UserDocumentsFolder() : folder;
 }
 
 // Whether the user may have this name, asking where the flags say so.
@@ -68,9 +64,10 @@ std::optional<std::string> Choose(bool saving, const char16_t* title, const std:
                                   const std::string& folder) {
   Fl_Native_File_Chooser chooser(saving ? Fl_Native_File_Chooser::BROWSE_SAVE_FILE
                                         : Fl_Native_File_Chooser::BROWSE_FILE);
+  // Without a title of the caller's, the desktop's usual ones; GTK would show
+  // the program's name.
   const std::string titleText = Utf16ToUtf8(title);
-  if (title)
-    chooser.title(titleText.c_str());
+  chooser.title(!titleText.empty() ? titleText.c_str() : saving ? "Save As" : "Open");
   chooser.filter(filter.c_str());
   chooser.directory(folder.c_str());
   if (chooser.show() != 0)

@@ -51,7 +51,8 @@ static_assert(!kDeviceAbi || offsetof(OPENFILENAMEW, lpstrDefExt) == 60);
 // no dot after its first character. With OFN_PATHMUSTEXIST a name in a
 // missing folder is refused and the user chooses again; with
 // OFN_OVERWRITEPROMPT (save) the user is asked before an existing file, by its
-// final name, is chosen. A null or empty initial folder means the home folder,
-// a null title the chooser's own. The other flags mean nothing here.
+// final name, is chosen. A null or empty initial folder means the user's
+// documents folder (UserDocumentsFolder), a null or empty title "Open" or
+// "Save As". The other flags mean nothing here.
 BOOL GetOpenFileNameW(OPENFILENAMEW* record);
 BOOL GetSaveFileNameW(OPENFILENAMEW* record);

@@ -15,6 +15,7 @@
 struct ProcessRecord {
   int argc = 0;
   std::vector<std::string> argv;
+  std::vector<std::string> env; // "NAME=value"
   std::string fds, blocked, sigint;
   long pid = 0, ppid = 0;
 };
@@ -37,6 +38,8 @@ inline ProcessRecord ReadRecord(const std::filesystem::path& file) {
       record.argc = std::stoi(value);
     else if (key == "argv")
       record.argv.push_back(FromHex(value));
+    else if (key == "env")
+      record.env.push_back(FromHex(value));
     else if (key == "fds")
       record.fds = value;
     else if (key == "blocked")

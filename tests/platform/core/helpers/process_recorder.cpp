@@ -1,12 +1,14 @@
 // Started by the tests in place of a real program: writes what it received
-// (argc, the bytes of argv, open descriptors, signal mask and actions, its
-// ids) to $RECORD_DIR/<pid>, then exits.
+// (argc, the bytes of argv, its environment, open descriptors, signal mask
+// and actions, its ids) to $RECORD_DIR/<pid>, then exits.
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <signal.h>
 #include <string>
 #include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -61,6 +63,8 @@ int main(int argc, char** argv) {
   std::string text = "argc=" + std::to_string(argc) + "\n";
   for (int i = 0; i < argc; ++i)
     text += "argv=" + Hex(argv[i]) + "\n";
+  for (char** entry = environ; *entry; ++entry)
+    text += "env=" + Hex(*entry) + "\n";
   text += "fds=" + OpenDescriptors() + "\n";
   text += "blocked=" + BlockedSignals() + "\n";
   text += std::string("sigint=") + ActionOf(SIGINT) + "\n";

@@ -14,8 +14,10 @@
 
 namespace {
 
-const char16_t* const kWindowTitleW = u"Tallystrip 2.2";
-const char* const kWindowTitle = "Tallystrip 2.2";
+// The title names the release the window belongs to, not the build.
+#define WINDOW_TITLE "Tallystrip 2.2"
+const char16_t* const kWindowTitleW = u"" WINDOW_TITLE;
+const char* const kWindowTitle = WINDOW_TITLE;
 const char* const kApplicationTitle = "Tallystrip";
 const char* const kInstanceName = "TALLYSTRIP";
 // A copy that holds the claim but has not yet titled its window is given

@@ -5,9 +5,15 @@
 
 namespace {
 
-constexpr char kMetadata[] = R"({"type":"tallystrip","name":"tallystrip","version":"2.0.1.15",)"
-                             R"("fileVersion":"2.0.1.15","productVersion":"1.0.1.0",)"
-                             R"("fileDescription":"tallystrip calcolatore con  strisciata"})";
+// The file version is the build's (CMake's project version), as the package and
+// the manual page give it; the product version is the release the program
+// belongs to, which stays as it is from build to build.
+#define PRODUCT_VERSION "1.0.1.0"
+
+constexpr char kMetadata[] =
+    R"({"type":"tallystrip","name":"tallystrip","version":")" TALLYSTRIP_VERSION
+    R"(","fileVersion":")" TALLYSTRIP_VERSION R"(","productVersion":")" PRODUCT_VERSION R"(",)"
+    R"("fileDescription":"tallystrip calcolatore con  strisciata"})";
 
 constexpr size_t Padded(size_t size) {
   return (size + 3) & ~size_t{3};

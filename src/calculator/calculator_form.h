@@ -17,6 +17,9 @@ public:
   // The same window around the keypad of the given layout.
   TCalculatorForm(TComponent* AOwner, TCalculatorLayout layout);
 
+  // Called from the constructor, so while it runs the window is only a
+  // TCalculatorForm: a subclass's override is not the one called there, and
+  // the subclass's own members are not yet made.
   virtual void BuildLayout(TCalculatorLayout layout);
 
   void RouteKeyPress(TObject* Sender, char& Key);

@@ -19,18 +19,23 @@
 
 namespace {
 
-TForm* PickerForm = nullptr;
-TComboBox* FilterBox = nullptr;
-TListBox* FolderList = nullptr;
-TListBox* FileList = nullptr;
-TEdit* PathBox = nullptr;
-StringArray FilterParts;
-TListevent* ListEvents = nullptr;
-// Bumped by every new listing of each list; a listing that sees its counter
-// change after handling waiting input knows a newer one has taken its list
-// over, and stops without touching it again.
-unsigned FolderGeneration = 0;
-unsigned FileGeneration = 0;
+// The one picker showing: its window, its parts and its listings.
+struct TPicker {
+  TForm* Form = nullptr;
+  TComboBox* FilterBox = nullptr;
+  TListBox* FolderList = nullptr;
+  TListBox* FileList = nullptr;
+  TEdit* PathBox = nullptr;
+  StringArray FilterParts;
+  TListevent* ListEvents = nullptr;
+  // Bumped by every new listing of each list; a listing that sees its counter
+  // change after handling waiting input knows a newer one has taken its list
+  // over, and stops without touching it again.
+  unsigned FolderGeneration = 0;
+  unsigned FileGeneration = 0;
+};
+
+TPicker Picker;
 
 constexpr uint16_t kEnterKey = 13;
 
@@ -69,7 +74,7 @@ bool IsExistingFile(const std::string& path) {
 
 // Outside a showing picker (a list filled directly) nothing can interrupt.
 bool ListingGoesOn(const unsigned& counter, unsigned generation) {
-  return counter == generation && (!PickerForm || PickerForm->ModalResult() == mrNone);
+  return counter == generation && (!Picker.Form || Picker.Form->ModalResult() == mrNone);
 }
 
 std::string WithSlash(const std::string& folder) {
@@ -80,7 +85,7 @@ std::string WithSlash(const std::string& folder) {
 // are not), handling waiting input after each one.
 void ListEntries(const std::string& folder, const std::string& pattern, bool folders,
                  TStrings& list) {
-  const unsigned& counter = folders ? FolderGeneration : FileGeneration;
+  const unsigned& counter = folders ? Picker.FolderGeneration : Picker.FileGeneration;
   const unsigned generation = counter;
   const std::string holder = WithSlash(folder);
   const std::optional<std::u16string> wide = Utf8ToUtf16(holder + pattern);
@@ -93,7 +98,7 @@ void ListEntries(const std::string& folder, const std::string& pattern, bool fol
     const bool folder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
     if (folder == folders && name != "." && name != "..")
       list.AddObject(name, new TString(holder));
-    if (PickerForm)
+    if (Picker.Form)
       Application->ProcessMessages();
   } while (ListingGoesOn(counter, generation) && FindNextFileW(search, &found));
   FindClose(search);
@@ -101,8 +106,8 @@ void ListEntries(const std::string& folder, const std::string& pattern, bool fol
 
 // The selected description's pattern; a description without one lists everything.
 std::string SelectedPattern() {
-  const size_t index = 2 * static_cast<size_t>(std::max(0, FilterBox->ItemIndex())) + 1;
-  return index < FilterParts.size() ? Trim(FilterParts[index]) : "*.*";
+  const size_t index = 2 * static_cast<size_t>(std::max(0, Picker.FilterBox->ItemIndex())) + 1;
+  return index < Picker.FilterParts.size() ? Trim(Picker.FilterParts[index]) : "*.*";
 }
 
 struct Layout {
@@ -126,85 +131,86 @@ void PlaceBelow(TControl& control, TControl& above, int width, int height) {
   control.SetConstraints({width, 0, 0, 0});
   control.SetBorderSpacing({0, 2, 0, 0, 0});
   control.SetAnchorSide(akTop, &above, asrBottom);
-  control.SetAnchorSide(akLeft, FilterBox, asrLeft);
-  control.SetAnchorSide(akRight, FilterBox, asrRight);
+  control.SetAnchorSide(akLeft, Picker.FilterBox, asrLeft);
+  control.SetAnchorSide(akRight, Picker.FilterBox, asrRight);
   control.SetAnchors(akTop | akLeft | akRight);
 }
 
 TButton* NewButton(const std::string& caption, TModalResult result) {
-  auto* button = new TButton(PickerForm);
-  button->SetParent(PickerForm);
+  auto* button = new TButton(Picker.Form);
+  button->SetParent(Picker.Form);
   button->SetCaption(caption);
   button->SetModalResult(result);
   button->SetAutoSize(true);
   button->SetBorderSpacing({0, 2, 0, 0, 0});
-  button->SetAnchorSide(akTop, PathBox, asrBottom);
+  button->SetAnchorSide(akTop, Picker.PathBox, asrBottom);
   return button;
 }
 
 void BuildWindow(const std::string& caption, const std::string& filter) {
   const Layout layout = DeviceLayout();
-  PickerForm = new TForm(Application);
-  PickerForm->SetName("FilePicker");
-  PickerForm->SetBorderStyle(bsDialog);
-  PickerForm->SetCaption(caption);
-  PickerForm->SetPosition(poScreenCenter);
+  Picker.Form = new TForm(Application);
+  Picker.Form->SetName("FilePicker");
+  Picker.Form->SetBorderStyle(bsDialog);
+  Picker.Form->SetCaption(caption);
+  Picker.Form->SetPosition(poScreenCenter);
 
-  FilterBox = new TComboBox(PickerForm);
-  FilterBox->SetName("FilterBox");
-  FilterBox->SetParent(PickerForm);
-  FilterBox->SetBounds(8, 2, layout.width, FilterBox->Height());
-  FilterBox->SetConstraints({layout.width, 0, 0, 0});
-  SplitFilter(filter, '|', FilterParts);
-  for (size_t i = 0; i < FilterParts.size(); i += 2)
-    FilterBox->Items().Add(FilterParts[i]);
-  FilterBox->SetItemIndex(0);
+  Picker.FilterBox = new TComboBox(Picker.Form);
+  Picker.FilterBox->SetName("FilterBox");
+  Picker.FilterBox->SetParent(Picker.Form);
+  Picker.FilterBox->SetBounds(8, 2, layout.width, Picker.FilterBox->Height());
+  Picker.FilterBox->SetConstraints({layout.width, 0, 0, 0});
+  SplitFilter(filter, '|', Picker.FilterParts);
+  for (size_t i = 0; i < Picker.FilterParts.size(); i += 2)
+    Picker.FilterBox->Items().Add(Picker.FilterParts[i]);
+  Picker.FilterBox->SetItemIndex(0);
 
-  FolderList = new TListBox(PickerForm);
-  FolderList->SetName("FolderList");
-  FolderList->SetParent(PickerForm);
-  PlaceBelow(*FolderList, *FilterBox, layout.width, layout.listHeight);
-  FileList = new TListBox(PickerForm);
-  FileList->SetName("FileList");
-  FileList->SetParent(PickerForm);
-  PlaceBelow(*FileList, *FolderList, layout.width, layout.listHeight);
-  PathBox = new TEdit(PickerForm);
-  PathBox->SetName("PathBox");
-  PathBox->SetParent(PickerForm);
-  PathBox->SetReadOnly(true);
-  PlaceBelow(*PathBox, *FileList, layout.width, 22);
+  Picker.FolderList = new TListBox(Picker.Form);
+  Picker.FolderList->SetName("FolderList");
+  Picker.FolderList->SetParent(Picker.Form);
+  PlaceBelow(*Picker.FolderList, *Picker.FilterBox, layout.width, layout.listHeight);
+  Picker.FileList = new TListBox(Picker.Form);
+  Picker.FileList->SetName("FileList");
+  Picker.FileList->SetParent(Picker.Form);
+  PlaceBelow(*Picker.FileList, *Picker.FolderList, layout.width, layout.listHeight);
+  Picker.PathBox = new TEdit(Picker.Form);
+  Picker.PathBox->SetName("PathBox");
+  Picker.PathBox->SetParent(Picker.Form);
+  Picker.PathBox->SetReadOnly(true);
+  PlaceBelow(*Picker.PathBox, *Picker.FileList, layout.width, 22);
 
   TButton* ok = NewButton("OK", mrOk);
   ok->SetName("OkButton");
-  ok->SetAnchorSide(akLeft, FolderList, asrLeft);
+  ok->SetAnchorSide(akLeft, Picker.FolderList, asrLeft);
   ok->SetAnchors(akTop | akLeft);
   TButton* cancel = NewButton("Cancel", mrCancel);
   cancel->SetName("CancelButton");
   cancel->SetCancel(true);
-  cancel->SetAnchorSide(akRight, PathBox, asrRight);
+  cancel->SetAnchorSide(akRight, Picker.PathBox, asrRight);
   cancel->SetAnchors(akTop | akRight);
 
-  TControl* const order[] = {FolderList, FileList, FilterBox, PathBox, ok, cancel};
+  TControl* const order[] = {
+      Picker.FolderList, Picker.FileList, Picker.FilterBox, Picker.PathBox, ok, cancel};
   for (int i = 0; i < 6; ++i)
     order[i]->SetTabOrder(i);
 
-  ListEvents = new TListevent;
-  FolderList->OnClick = Bind(ListEvents, &TListevent::OpenSelectedFolder);
-  FolderList->OnKeyUp = Bind(ListEvents, &TListevent::FolderKeyUp);
-  FileList->OnClick = Bind(ListEvents, &TListevent::ShowSelectedFile);
-  FileList->OnDblClick = Bind(ListEvents, &TListevent::AcceptSelectedFile);
-  FilterBox->OnChange = Bind(ListEvents, &TListevent::FilterChanged);
+  Picker.ListEvents = new TListevent;
+  Picker.FolderList->OnClick = Bind(Picker.ListEvents, &TListevent::OpenSelectedFolder);
+  Picker.FolderList->OnKeyUp = Bind(Picker.ListEvents, &TListevent::FolderKeyUp);
+  Picker.FileList->OnClick = Bind(Picker.ListEvents, &TListevent::ShowSelectedFile);
+  Picker.FileList->OnDblClick = Bind(Picker.ListEvents, &TListevent::AcceptSelectedFile);
+  Picker.FilterBox->OnChange = Bind(Picker.ListEvents, &TListevent::FilterChanged);
 
-  PickerForm->SetChildSizing({8, 8});
-  PickerForm->SetAutoSize(true);
-  PickerForm->SetWidth(layout.windowWidth);
+  Picker.Form->SetChildSizing({8, 8});
+  Picker.Form->SetAutoSize(true);
+  Picker.Form->SetWidth(layout.windowWidth);
 }
 
 // The path box's text as the chosen file: as it stands when that names a
 // file (a name may end in blanks here), else with blanks and control
 // characters trimmed from both ends.
 std::optional<std::string> ChosenFile() {
-  const std::string text = PathBox->Text();
+  const std::string text = Picker.PathBox->Text();
   if (IsExistingFile(text))
     return text;
   const std::string trimmed = Trim(text);
@@ -214,19 +220,19 @@ std::optional<std::string> ChosenFile() {
 }
 
 void DestroyWindow() {
-  ++FolderGeneration;
-  ++FileGeneration;
-  delete ListEvents;
-  ListEvents = nullptr;
-  ClearList(FolderList->Items());
-  ClearList(FileList->Items());
-  delete PickerForm;
-  PickerForm = nullptr;
-  FilterBox = nullptr;
-  FolderList = nullptr;
-  FileList = nullptr;
-  PathBox = nullptr;
-  FilterParts.clear();
+  ++Picker.FolderGeneration;
+  ++Picker.FileGeneration;
+  delete Picker.ListEvents;
+  Picker.ListEvents = nullptr;
+  ClearList(Picker.FolderList->Items());
+  ClearList(Picker.FileList->Items());
+  delete Picker.Form;
+  Picker.Form = nullptr;
+  Picker.FilterBox = nullptr;
+  Picker.FolderList = nullptr;
+  Picker.FileList = nullptr;
+  Picker.PathBox = nullptr;
+  Picker.FilterParts.clear();
 }
 
 } // namespace
@@ -268,28 +274,28 @@ void ClearList(TStrings& list) {
 }
 
 void TListevent::OpenSelectedFolder(TObject*) {
-  const int index = FolderList->ItemIndex();
+  const int index = Picker.FolderList->ItemIndex();
   if (index < 0)
     return;
-  const std::string name = FolderList->Items()[index];
-  const std::string held = static_cast<TString*>(FolderList->Items().Objects(index))->Str;
-  const unsigned folders = ++FolderGeneration;
-  const unsigned files = ++FileGeneration;
-  ClearList(FolderList->Items());
-  ClearList(FileList->Items());
+  const std::string name = Picker.FolderList->Items()[index];
+  const std::string held = static_cast<TString*>(Picker.FolderList->Items().Objects(index))->Str;
+  const unsigned folders = ++Picker.FolderGeneration;
+  const unsigned files = ++Picker.FileGeneration;
+  ClearList(Picker.FolderList->Items());
+  ClearList(Picker.FileList->Items());
   const bool up = name == "..";
   const std::string folder = up ? held : held + name;
   std::string upTarget = up ? ParentFolder(held) : held;
-  PathBox->SetText(folder);
-  ListFolders(folder, FolderList->Items());
-  if (!ListingGoesOn(FolderGeneration, folders))
+  Picker.PathBox->SetText(folder);
+  ListFolders(folder, Picker.FolderList->Items());
+  if (!ListingGoesOn(Picker.FolderGeneration, folders))
     return;
   if (Trim(upTarget) == "/")
     upTarget.clear();
-  FolderList->Items().InsertObject(0, "..", new TString(upTarget));
+  Picker.FolderList->Items().InsertObject(0, "..", new TString(upTarget));
   // A filter change meanwhile has listed this folder's files already.
-  if (FileGeneration == files)
-    ListFiles(folder, SelectedPattern(), FileList->Items());
+  if (Picker.FileGeneration == files)
+    ListFiles(folder, SelectedPattern(), Picker.FileList->Items());
 }
 
 void TListevent::FolderKeyUp(TObject* Sender, uint16_t& Key, TShiftState) {
@@ -298,41 +304,41 @@ void TListevent::FolderKeyUp(TObject* Sender, uint16_t& Key, TShiftState) {
 }
 
 void TListevent::ShowSelectedFile(TObject*) {
-  const int index = FileList->ItemIndex();
+  const int index = Picker.FileList->ItemIndex();
   if (index < 0)
     return;
-  PathBox->SetText(static_cast<TString*>(FileList->Items().Objects(index))->Str +
-                   FileList->Items()[index]);
+  Picker.PathBox->SetText(static_cast<TString*>(Picker.FileList->Items().Objects(index))->Str +
+                          Picker.FileList->Items()[index]);
 }
 
 void TListevent::AcceptSelectedFile(TObject* Sender) {
-  if (FileList->ItemIndex() < 0)
+  if (Picker.FileList->ItemIndex() < 0)
     return;
   ShowSelectedFile(Sender);
-  PickerForm->SetModalResult(mrOk);
+  Picker.Form->SetModalResult(mrOk);
 }
 
 void TListevent::FilterChanged(TObject*) {
-  ++FileGeneration;
-  ClearList(FileList->Items());
-  const std::string text = PathBox->Text();
+  ++Picker.FileGeneration;
+  ClearList(Picker.FileList->Items());
+  const std::string text = Picker.PathBox->Text();
   const std::optional<DWORD> attributes = Attributes(text);
   std::string folder = text;
   if (!attributes || !(*attributes & FILE_ATTRIBUTE_DIRECTORY)) {
     const size_t slash = text.rfind('/');
     folder = slash == std::string::npos ? "" : text.substr(0, slash);
   }
-  ListFiles(folder, SelectedPattern(), FileList->Items());
+  ListFiles(folder, SelectedPattern(), Picker.FileList->Items());
 }
 
 bool PickFile(const std::string& caption, const std::string& filter, std::string& path) {
   path.clear();
   BuildWindow(caption, filter);
-  FolderList->Items().AddObject("..", new TString(""));
+  Picker.FolderList->Items().AddObject("..", new TString(""));
   // The window is not shown yet: the root's folders are listed before it opens.
-  ListFolders("", FolderList->Items());
+  ListFolders("", Picker.FolderList->Items());
   std::optional<std::string> chosen;
-  if (PickerForm->ShowModal() == mrOk)
+  if (Picker.Form->ShowModal() == mrOk)
     chosen = ChosenFile();
   DestroyWindow();
   if (!chosen)

@@ -1,7 +1,7 @@
 // The file picker: a modal window built in code for choosing an existing file
 // by browsing folders from the root, with a filter box, a folder list, a list
 // of the matching files, a read-only path box, OK and Cancel. One picker at a
-// time: the window and its parts live in unit-level variables.
+// time: the window and its parts live in one unit-level object.
 #pragma once
 
 #include "platform/classlib/objects/events.h"

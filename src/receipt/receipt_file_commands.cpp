@@ -17,7 +17,7 @@ static_assert(sizeof kSaveFilter / sizeof(char16_t) == 27);
 
 } // namespace
 
-void TForm1::MenuItem4Click(TObject*) {
+void TForm1::SaveReceiptToFile() {
   // The library's text is only good until its next call: copied at once.
   const std::string chosen = Utf16ToUtf8(myOpenSaveDialog(1, u"", kSaveFilter, u"txt"));
   if (chosen == "CANCEL")
@@ -26,7 +26,7 @@ void TForm1::MenuItem4Click(TObject*) {
   NoticeBox(this, "Saved " + chosen, "");
 }
 
-void TForm1::MenuItem8Click(TObject*) {
+void TForm1::LoadReceiptFromFile() {
   std::string path;
   if (!PickFile("receipt.txt loading..", "Text files (*.txt)|*.txt", path))
     return;

@@ -6,7 +6,6 @@
 #include "platform/core/user_folders.h"
 #include "receipt/journal/receipt_journal.h"
 #include "receipt/mail_date.h"
-#include "receipt/receipt_window.h"
 #include "receipt/tape_recorder.h"
 
 #include <cerrno>
@@ -24,7 +23,9 @@ constexpr double kGatherSeconds = 0.5;
 constexpr double kRetrySeconds = 1.0;
 
 struct Keeper {
-  TForm1* window = nullptr;
+  TKeptReceipt* receipt = nullptr;
+  // The journal's, and its clock.
+  Environment* environment = nullptr;
   std::unique_ptr<ReceiptJournal> journal;
   TOneShotTimer writeTimer;
   TOneShotTimer noticeTimer;
@@ -51,15 +52,14 @@ std::string RestoredText(const JournalTime& time) {
 }
 
 void ShowSoon(const std::string& text) {
-  keeper.noticeTimer.Start(0, [text] { NoticeBox(keeper.window, text, ""); });
+  keeper.noticeTimer.Start(0, [text] { NoticeBox(keeper.receipt->NoticeOwner(), text, ""); });
 }
 
 int WriteNow() {
   keeper.writeTimer.Stop();
   if (!keeper.journal || !keeper.journal->IsOpen())
     return 0;
-  return keeper.journal->Write(keeper.window->Memo1->Text(), PendingKeys,
-                               CurrentEnvironment().Now());
+  return keeper.journal->Write(keeper.receipt->KeptText(), PendingKeys, keeper.environment->Now());
 }
 
 void WriteAndReport() {
@@ -68,35 +68,32 @@ void WriteAndReport() {
     keeper.writeTimer.Start(kRetrySeconds, WriteAndReport);
   if (error && !keeper.failureShown) {
     keeper.failureShown = true;
-    NoticeBox(keeper.window, FailureText(error), "");
+    NoticeBox(keeper.receipt->NoticeOwner(), FailureText(error), "");
   }
 }
 
 } // namespace
 
-void StartKeepingReceipt(TForm1& window) {
-  keeper.window = &window;
+void StartKeepingReceipt(TKeptReceipt& receipt) {
+  keeper.receipt = &receipt;
+  keeper.environment = &CurrentEnvironment();
   keeper.failureShown = false;
   const std::string stateFolder = UserStateFolder();
   std::optional<ReceiptState> restored;
   int error = ENOENT;
   if (!stateFolder.empty()) {
-    keeper.journal = std::make_unique<ReceiptJournal>(stateFolder + "/tallystrip");
+    keeper.journal =
+        std::make_unique<ReceiptJournal>(stateFolder + "/tallystrip", *keeper.environment);
     error = keeper.journal->Open(restored);
   }
   if (error) {
     keeper.failureShown = true;
     ShowSoon(FailureText(error));
   } else if (restored) {
-    window.Memo1->SetText(restored->text);
     PendingKeys = restored->keys;
+    receipt.RestoreKeptText(restored->text);
     ShowSoon(RestoredText(restored->time));
   }
-  const TNotifyEvent previous = window.Memo1->OnChange;
-  window.Memo1->OnChange = [previous](TObject* sender) {
-    Fire(previous, sender);
-    ReceiptChanged();
-  };
   // What the user did not choose keeps the journal, up to the last change.
   Application->OnSuddenEnd = [](TObject*) { WriteNow(); };
 }
@@ -112,5 +109,6 @@ void EndKeepingReceipt() {
   if (keeper.journal)
     keeper.journal->Remove();
   keeper.journal.reset();
-  keeper.window = nullptr;
+  keeper.receipt = nullptr;
+  keeper.environment = nullptr;
 }

@@ -8,7 +8,6 @@
 #include "receipt/mail_command.h"
 #include "receipt/mail_date.h"
 #include "receipt/program_sound.h"
-#include "receipt/receipt_safekeeping.h"
 #include "receipt/tape_recorder.h"
 
 void RegisterReceiptFormData();
@@ -32,6 +31,18 @@ void RegisterReceiptWindow() {
 }
 
 TForm1::TForm1(TComponent* AOwner) : TForm(AOwner) {}
+
+const std::string& TForm1::KeptText() const {
+  return Memo1->Text();
+}
+
+void TForm1::RestoreKeptText(const std::string& text) {
+  Memo1->SetText(text);
+}
+
+TCustomForm* TForm1::NoticeOwner() {
+  return this;
+}
 
 void TForm1::DeclareBindings(TFormBindings& b) {
   b.AddField("CalculatorDialog1", CalculatorDialog1);
@@ -113,6 +124,9 @@ void TForm1::FormCreate(TObject*) {
   Image3->SetAnchors(akTop | akLeft);
   for (TImage* image : {Image1, Image2, Image3, Image4})
     image->SetVisible(true);
+  // Every change of the tape, whatever made it (an entry, the user's typing,
+  // a clear, a load), goes to the journal.
+  Memo1->AddChangeListener([](TObject*) { ReceiptChanged(); });
 }
 
 void TForm1::ShowFace(TImage& image, const std::string& face) {
@@ -165,30 +179,58 @@ void TForm1::Image3Click(TObject* Sender) {
 }
 
 void TForm1::Image4Click(TObject*) {
-  Application->Terminate();
+  EndProgram();
 }
 
 void TForm1::MenuItem2Click(TObject*) {
-  Application->Terminate();
+  EndProgram();
 }
 
 void TForm1::MenuItem3Click(TObject*) {
+  ResetReceipt();
+}
+
+void TForm1::MenuItem4Click(TObject*) {
+  SaveReceiptToFile();
+}
+
+void TForm1::MenuItem5Click(TObject*) {
+  SendReceiptByEmail();
+}
+
+void TForm1::MenuItem6Click(TObject*) {
+  ShowCalculator();
+}
+
+void TForm1::MenuItem7Click(TObject*) {
+  ShowAbout();
+}
+
+void TForm1::MenuItem8Click(TObject*) {
+  LoadReceiptFromFile();
+}
+
+void TForm1::EndProgram() {
+  Application->Terminate();
+}
+
+void TForm1::ResetReceipt() {
   Memo1->SetText("");
   PlayProgramSound(kChimeSound);
 }
 
 // Saving and loading are in receipt_file_commands.cpp.
 
-void TForm1::MenuItem5Click(TObject*) {
+void TForm1::SendReceiptByEmail() {
   SendReceiptByMail(this, Memo1->Text());
 }
 
-void TForm1::MenuItem6Click(TObject*) {
+void TForm1::ShowCalculator() {
   PlayProgramSound(kChimeSound);
   CalculatorDialog1->Execute();
 }
 
-void TForm1::MenuItem7Click(TObject*) {
+void TForm1::ShowAbout() {
   NoticeBox(this, Caption() + "\r\n" + kAboutMakers + "\r\n" + kAboutAddress, "About");
 }
 

@@ -1,7 +1,8 @@
 // TForm1: the receipt window, the program's main window. The tape (Memo1)
 // over a row of four picture buttons (calculator, save, e-mail, close) and a
 // menu with the program's commands; its calculator's key and display events
-// write the tape. Built from its registered form data.
+// write the tape. Built from its registered form data. It tells safekeeping
+// of every change to the tape and the pending keys.
 #pragma once
 
 #include "calculator/calculator_dialog.h"
@@ -10,12 +11,17 @@
 #include "platform/classlib/controls/main_menu.h"
 #include "platform/classlib/controls/memo.h"
 #include "platform/classlib/windows/form.h"
+#include "receipt/receipt_safekeeping.h"
 
 #include <string>
 
-class TForm1 : public TForm {
+class TForm1 : public TForm, public TKeptReceipt {
 public:
   explicit TForm1(TComponent* AOwner);
+
+  const std::string& KeptText() const override;
+  void RestoreKeptText(const std::string& text) override;
+  TCustomForm* NoticeOwner() override;
 
   void DeclareBindings(TFormBindings& bindings) override;
 
@@ -42,6 +48,16 @@ public:
   void MenuItem8Click(TObject* Sender);
   void CalculatorDialog1CalcKey(TObject* Sender, char& Key);
   void CalculatorDialog1DisplayChange(TObject* Sender);
+
+  // The window's commands. The form data names the handlers above, which
+  // forward here: the menu entries and the pictures that do the same.
+  void EndProgram();
+  void ResetReceipt();
+  void SaveReceiptToFile();
+  void LoadReceiptFromFile();
+  void SendReceiptByEmail();
+  void ShowCalculator();
+  void ShowAbout();
 
   TCalculatorDialog* CalculatorDialog1 = nullptr;
   TImage* Image1 = nullptr;

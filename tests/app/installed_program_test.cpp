@@ -76,8 +76,10 @@ TEST_F(InstalledProgram, NeedsTheLibraryFromItsOwnFolderAndBindsAtStart) {
 TEST_F(InstalledProgram, CarriesItsVersionNote) {
   const CommandResult notes = RunCommand("readelf -n -W " + Quoted(program_.string()));
   ASSERT_EQ(notes.status, 0) << notes.output;
-  for (const char* field : {R"("fileVersion":"2.0.1.15")", R"("productVersion":"1.0.1.0")",
-                            R"("fileDescription":"tallystrip calcolatore con  strisciata")"})
+  const std::string fields[] = {std::string(R"("fileVersion":")") + TALLYSTRIP_VERSION + '"',
+                                R"("productVersion":"1.0.1.0")",
+                                R"("fileDescription":"tallystrip calcolatore con  strisciata")"};
+  for (const std::string& field : fields)
     EXPECT_NE(notes.output.find(field), std::string::npos) << field << "\n" << notes.output;
 }
 
@@ -100,9 +102,8 @@ TEST_F(InstalledProgram, CopyWithoutTheLibraryBesideItDoesNotStart) {
 
 TEST_F(InstalledProgram, CopyBesideALibraryLackingAnImportDoesNotStart) {
   // BIND_NOW only fails a start over a symbol the program imports; the save
-  // command brings the first import of myOpenSaveDialog.
-  if (!UndefinedSymbols(program_).count("myOpenSaveDialog"))
-    GTEST_SKIP() << "the program does not import myOpenSaveDialog yet";
+  // command imports myOpenSaveDialog.
+  ASSERT_TRUE(UndefinedSymbols(program_).count("myOpenSaveDialog"));
   const fs::path copy = LoneCopy();
   fs::copy_file(STUB_LIBRARY, copy.parent_path() / "libPocketops.so");
   const Started program = Start(copy.string());

@@ -1,6 +1,7 @@
 #include "calculator/calculator_panel.h"
 
 #include "calculator/engine/number_format.h"
+#include "engine/key_script_rig.h"
 
 #include <gtest/gtest.h>
 
@@ -12,56 +13,33 @@
 
 namespace {
 
-// A keypad with every event recorded, driven by a small key script: each
-// character is a typed key through HandleKeyPress, "[MS]" and friends click
-// that button through ButtonClicked.
-class Rig {
+// The keypad over the engine: keys through HandleKeyPress, buttons through
+// ButtonClicked, with the keypad as every event's sender.
+class Rig : public TKeyScriptRig {
 public:
   Rig() {
-    engine.OnCalcKey = [this](TObject*, char& key) {
-      events.push_back(key == 0 ? "CalcKey(^@)" : std::string("CalcKey(") + key + ")");
-      if (key == replaceKey)
-        key = replacement;
-    };
+    engine.OnCalcKey = [this](TObject*, char& key) { RecordCalcKey(key); };
     engine.OnDisplayTextChange = [this](TObject*) {
       events.push_back("Text:" + engine.DisplayText());
     };
-    engine.OnDisplayChange = [this](TObject*) { events.push_back("DisplayChange"); };
-    engine.OnResult = [this](TObject*) { events.push_back("Result"); };
-    engine.OnError = [this](TObject*) { events.push_back("Error"); };
-    engine.OnAccept = [this](TObject*) { events.push_back("Accept"); };
-    engine.OnCancel = [this](TObject*) { events.push_back("Cancel"); };
-  }
-
-  void Type(const std::string& script) {
-    for (size_t i = 0; i < script.size(); ++i) {
-      if (script[i] == '[') {
-        const size_t end = script.find(']', i);
-        Click(script.substr(i + 1, end - i - 1));
-        i = end;
-        continue;
-      }
-      char key = script[i];
-      engine.HandleKeyPress(&engine, key);
-    }
-  }
-
-  void Click(const std::string& name) {
-    static const std::map<std::string, TCalcButtonKind> kinds = {
-        {"M+", bkMemoryAdd},   {"MS", bkMemoryStore}, {"MR", bkMemoryRecall},
-        {"MC", bkMemoryClear}, {"OK", bkOk},          {"CANCEL", bkCancel}};
-    auto button = std::make_unique<TCalcButton>(nullptr, kinds.at(name));
-    engine.ButtonClicked(button.get());
-  }
-
-  bool Saw(const std::string& event) const {
-    return std::find(events.begin(), events.end(), event) != events.end();
+    engine.OnDisplayChange = FromKeypad(Recorder("DisplayChange"));
+    engine.OnResult = FromKeypad(Recorder("Result"));
+    engine.OnError = FromKeypad(Recorder("Error"));
+    engine.OnAccept = FromKeypad(Recorder("Accept"));
+    engine.OnCancel = FromKeypad(Recorder("Cancel"));
   }
 
   TCalculatorPanel engine{nullptr};
-  std::vector<std::string> events;
-  char replaceKey = -1;
-  char replacement = 0;
+
+private:
+  static TNotifyEvent FromKeypad(std::function<void()> record) {
+    return [record](TObject*) { record(); };
+  }
+  void PressKey(char key) override { engine.HandleKeyPress(&engine, key); }
+  void ClickButton(TCalcButtonKind kind) override {
+    auto button = std::make_unique<TCalcButton>(nullptr, kind);
+    engine.ButtonClicked(button.get());
+  }
 };
 
 // The keypad raises its engine's events as its own, in the engine's order,

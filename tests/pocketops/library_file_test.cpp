@@ -2,6 +2,7 @@
 // a program bound to it starts.
 #include <cctype>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <set>
 #include <sstream>
@@ -69,6 +70,26 @@ TEST(LibraryFile, InstalledLibraryExportsExactlyItsFourFunctions) {
   ExpectExactlyTheFourExports(installed.string());
   EXPECT_TRUE(DynamicEntries(installed.string(), "RUNPATH").empty());
   std::filesystem::remove_all(prefix);
+}
+
+// The library carries the toolkit for its file dialog, but nothing of the
+// program's sound: neither on its link line nor among what it loads.
+TEST(LibraryFile, LinksNothingOfTheSoundLibraries) {
+  const char* const sound[] = {"platform_core_sound", "asound", "sndfile", "pipewire", "pulse"};
+  for (const std::string& needed : DynamicEntries(POCKETOPS_LIBRARY, "NEEDED"))
+    for (const char* library : sound)
+      EXPECT_EQ(needed.find(library), std::string::npos) << needed;
+  std::ifstream map(POCKETOPS_LINK_MAP);
+  ASSERT_TRUE(map) << POCKETOPS_LINK_MAP;
+  bool coreLoaded = false;
+  for (std::string line; std::getline(map, line);) {
+    if (line.rfind("LOAD ", 0) != 0)
+      continue;
+    coreLoaded |= line.find("libplatform_core.a") != std::string::npos;
+    for (const char* library : sound)
+      EXPECT_EQ(line.find(library), std::string::npos) << line;
+  }
+  EXPECT_TRUE(coreLoaded);
 }
 
 TEST(LibraryFile, LoadAndUnloadDoNothingOfTheirOwn) {

@@ -41,7 +41,7 @@ const std::vector<Step> kSteps = {
 };
 
 std::optional<ReceiptState> Reopen(const std::string& folder) {
-  ReceiptJournal journal(folder);
+  ReceiptJournal journal(folder, Environment::Posix());
   std::optional<ReceiptState> restored;
   EXPECT_EQ(journal.Open(restored), 0);
   return restored;
@@ -102,7 +102,7 @@ TEST(ReceiptJournal, StartsInAFolderItCreatesAndRestoresTheLastStateWritten) {
   TempFolder temp;
   const std::string folder = temp / "state/deeper/tallystrip";
   {
-    ReceiptJournal journal(folder);
+    ReceiptJournal journal(folder, Environment::Posix());
     std::optional<ReceiptState> restored;
     ASSERT_EQ(journal.Open(restored), 0);
     EXPECT_FALSE(restored.has_value());
@@ -123,13 +123,12 @@ TEST(ReceiptJournal, StartsInAFolderItCreatesAndRestoresTheLastStateWritten) {
 TEST(ReceiptJournal, AStartWritesNothingUntilTheStateChanges) {
   TempFolder temp;
   FaultInjectingEnvironment environment;
-  EnvironmentScope scope(environment);
   const std::string folder = temp / "tallystrip";
   const auto syncs = [&] {
     return environment.Calls(CallKind::Sync) + environment.Calls(CallKind::SyncFolder);
   };
   {
-    ReceiptJournal journal(folder);
+    ReceiptJournal journal(folder, environment);
     std::optional<ReceiptState> restored;
     ASSERT_EQ(journal.Open(restored), 0);
     EXPECT_EQ(journal.Write("", "", At(9, 0)), 0);
@@ -140,7 +139,7 @@ TEST(ReceiptJournal, AStartWritesNothingUntilTheStateChanges) {
   }
   const int written = syncs();
   {
-    ReceiptJournal journal(folder);
+    ReceiptJournal journal(folder, environment);
     std::optional<ReceiptState> restored;
     ASSERT_EQ(journal.Open(restored), 0);
     ASSERT_TRUE(restored.has_value());
@@ -154,7 +153,7 @@ TEST(ReceiptJournal, AStartWritesNothingUntilTheStateChanges) {
 TEST(ReceiptJournal, RemovedOnAChosenEndSoTheNextStartFindsNothing) {
   TempFolder temp;
   {
-    ReceiptJournal journal(temp.Path());
+    ReceiptJournal journal(temp.Path(), Environment::Posix());
     std::optional<ReceiptState> restored;
     ASSERT_EQ(journal.Open(restored), 0);
     ASSERT_EQ(journal.Write("12+3=\r\n15\r\n", "4", At(9, 0)), 0);
@@ -168,7 +167,7 @@ TEST(ReceiptJournal, RemovedOnAChosenEndSoTheNextStartFindsNothing) {
 // stays near the receipt's size however many there were.
 TEST(ReceiptJournal, GrowsWithTheChangeAndStaysNearTheReceiptsSize) {
   TempFolder temp;
-  auto journal = std::make_unique<ReceiptJournal>(temp.Path());
+  auto journal = std::make_unique<ReceiptJournal>(temp.Path(), Environment::Posix());
   std::optional<ReceiptState> restored;
   ASSERT_EQ(journal->Open(restored), 0);
   std::string text;
@@ -195,17 +194,40 @@ TEST(ReceiptJournal, GrowsWithTheChangeAndStaysNearTheReceiptsSize) {
 
 TEST(ReceiptJournal, OneProcessOwnsTheFolderAndAnotherLeavesItAlone) {
   TempFolder temp;
-  ReceiptJournal owner(temp.Path());
+  ReceiptJournal owner(temp.Path(), Environment::Posix());
   std::optional<ReceiptState> restored;
   ASSERT_EQ(owner.Open(restored), 0);
   ASSERT_EQ(owner.Write("12+3=\r\n15\r\n", "", At(9, 0)), 0);
   const std::string before = ReadBytes(owner.Path());
 
-  ReceiptJournal other(temp.Path());
+  ReceiptJournal other(temp.Path(), Environment::Posix());
   EXPECT_EQ(other.Open(restored), EWOULDBLOCK);
   EXPECT_FALSE(restored.has_value());
   other.Remove();
   EXPECT_EQ(ReadBytes(owner.Path()), before);
+}
+
+// A descriptor is used and closed only by the environment that opened it, so
+// a journal keeps to the one it was made with, whatever is in force later.
+TEST(ReceiptJournal, WorksThroughTheEnvironmentItWasMadeWithAlone) {
+  TempFolder temp;
+  FaultInjectingEnvironment own;
+  FaultInjectingEnvironment inForce;
+  EnvironmentScope scope(inForce);
+  ReceiptJournal journal(temp.Path(), own);
+  std::optional<ReceiptState> restored;
+  ASSERT_EQ(journal.Open(restored), 0);
+  ASSERT_EQ(journal.Write("12+3=\r\n15\r\n", "", At(9, 0)), 0);
+  ASSERT_EQ(journal.Write("12+3=\r\n15\r\n", "4", At(9, 1)), 0);
+  journal.Remove();
+  const CallKind kinds[] = {CallKind::Create, CallKind::Open,  CallKind::Read,
+                            CallKind::Write,  CallKind::Sync,  CallKind::SyncFolder,
+                            CallKind::Rename, CallKind::Remove};
+  for (CallKind kind : kinds)
+    EXPECT_EQ(inForce.Calls(kind), 0) << static_cast<int>(kind);
+  EXPECT_GT(own.Calls(CallKind::Write), 0);
+  EXPECT_GT(own.Calls(CallKind::Sync), 0);
+  EXPECT_EQ(temp.Names(), std::vector<std::string>{});
 }
 
 struct FaultCase {
@@ -251,8 +273,7 @@ TEST(ReceiptJournal, FaultsAreRetriedOnceThenReportedAndTheJournalIsNeverMixed) 
     SCOPED_TRACE(fault.name);
     TempFolder temp;
     FaultInjectingEnvironment environment;
-    EnvironmentScope scope(environment);
-    ReceiptJournal journal(temp.Path());
+    ReceiptJournal journal(temp.Path(), environment);
     std::optional<ReceiptState> restored;
     ASSERT_EQ(journal.Open(restored), 0);
     ASSERT_EQ(journal.Write(first, "", At(9, 0)), 0);
@@ -270,6 +291,56 @@ TEST(ReceiptJournal, FaultsAreRetriedOnceThenReportedAndTheJournalIsNeverMixed) 
       continue; // the disk stays full
     EXPECT_EQ(journal.Write(third, "", At(9, 2)), 0);
     EXPECT_EQ(ReadJournal(ReadBytes(journal.Path()))->state.text, third);
+  }
+}
+
+struct FirstWriteFault {
+  const char* name;
+  CallKind kind;
+  int error;
+  bool replaced; // the new journal took the old one's place before the fault
+};
+
+// The disk fails after the journal opened and before its first write, which
+// starts the journal afresh: that write reports the fault, the journal an
+// earlier run left is still there whole (or already replaced, whole), and
+// once the disk works the next write holds the latest state.
+TEST(ReceiptJournal, AFaultBeforeTheFirstWriteKeepsWhatWasLeftUntilTheDiskWorks) {
+  const FirstWriteFault cases[] = {
+      {"the new journal cannot be made", CallKind::Create, EROFS, false},
+      {"its write fails", CallKind::Write, EIO, false},
+      {"its sync fails", CallKind::Sync, EIO, false},
+      {"it cannot replace the old one", CallKind::Rename, EACCES, false},
+      {"the folder's sync fails", CallKind::SyncFolder, EIO, true},
+  };
+  const std::string left = "12+3=\r\n15\r\n";
+  const std::string second = left + "15*2=\r\n30\r\n";
+  const std::string third = second + "note\r\n";
+  for (const FirstWriteFault& fault : cases) {
+    SCOPED_TRACE(fault.name);
+    TempFolder temp;
+    {
+      ReceiptJournal earlier(temp.Path(), Environment::Posix());
+      std::optional<ReceiptState> nothing;
+      ASSERT_EQ(earlier.Open(nothing), 0);
+      ASSERT_EQ(earlier.Write(left, "7*", At(9, 0)), 0);
+    } // ends as a kill would
+    FaultInjectingEnvironment environment;
+    {
+      ReceiptJournal journal(temp.Path(), environment);
+      std::optional<ReceiptState> restored;
+      ASSERT_EQ(journal.Open(restored), 0);
+      ASSERT_TRUE(restored.has_value());
+      environment.FailCall(fault.kind, environment.Calls(fault.kind) + 1, fault.error);
+      EXPECT_EQ(journal.Write(second, "", At(9, 1)), fault.error);
+      const std::optional<JournalReading> now = ReadJournal(ReadBytes(journal.Path()));
+      ASSERT_TRUE(now.has_value());
+      EXPECT_EQ(now->state.text + "|" + now->state.keys,
+                fault.replaced ? second + "|" : left + "|7*");
+      EXPECT_EQ(temp.Names(), std::vector<std::string>{"receipt.journal"});
+      EXPECT_EQ(journal.Write(third, "", At(9, 2)), 0);
+    } // ends as a kill would
+    EXPECT_EQ(Reopen(temp.Path()).value_or(ReceiptState{}).text, third);
   }
 }
 

@@ -122,7 +122,7 @@ TEST_F(ReceiptSafekeeping, AnEntryIsDurableWithinASecond) {
 // Left by an end the user did not choose: the next start restores it and says so once.
 TEST_F(ReceiptSafekeeping, ALeftJournalIsRestoredWithOneNotice) {
   {
-    ReceiptJournal left(temp_ / "tallystrip");
+    ReceiptJournal left(temp_ / "tallystrip", environment_);
     std::optional<ReceiptState> nothing;
     ASSERT_EQ(left.Open(nothing), 0);
     ASSERT_EQ(left.Write("12+3=\r\n15\r\n", "7*", clock_), 0);
@@ -160,6 +160,43 @@ TEST_F(ReceiptSafekeeping, FailingSyncsAreReportedOnceAndRetriedUntilTheyHold) {
   ASSERT_EQ(notices.size(), 1u);
   EXPECT_NE(notices[0].find("Input/output error"), std::string::npos) << notices[0];
   EXPECT_TRUE(Within(4.0, [&] { return JournalText(journal) == "12+3=\r\n15\r\n|"; }))
+      << JournalText(journal);
+  EXPECT_TRUE(NoFurtherNotice());
+}
+
+// The tape's OnChange is the program's own to set, after keeping started
+// too: the user's typing reaches both it and the journal.
+TEST_F(ReceiptSafekeeping, TypingIsKeptAndTheTapesOnChangeStaysTheProgramsOwn) {
+  StartWindow(temp_.Path().string());
+  const std::string journal = temp_ / "tallystrip/receipt.journal";
+  int changes = 0;
+  form_->Memo1->OnChange = [&](TObject*) { ++changes; };
+  form_->Memo1->SetFocus();
+  for (char c : std::string("note"))
+    TypeChar(*form_, c);
+  EXPECT_EQ(changes, 4);
+  EXPECT_TRUE(Within(1.0, [&] { return JournalText(journal) == "note|"; })) << JournalText(journal);
+}
+
+// The disk turns read-only after the start, before the journal's first write:
+// the tape is unharmed, the fault is said once, and once the disk works again
+// the journal catches up and keeps the entries that follow.
+TEST_F(ReceiptSafekeeping, ADiskThatFailsAfterTheStartCostsTheTapeNothing) {
+  StartWindow(temp_.Path().string());
+  const std::string journal = temp_ / "tallystrip/receipt.journal";
+  const int creates = environment_.Calls(CallKind::Create);
+  for (int i = 1; i <= 3; ++i)
+    environment_.FailCall(CallKind::Create, creates + i, EROFS);
+  Calculate("12+3=");
+  const std::vector<std::string> notices = Notices(1);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_NE(notices[0].find("Read-only file system"), std::string::npos) << notices[0];
+  EXPECT_EQ(form_->Memo1->Text(), "12+3=\r\n15\r\n");
+  EXPECT_TRUE(Within(4.0, [&] { return JournalText(journal) == "12+3=\r\n15\r\n|"; }))
+      << JournalText(journal);
+  Calculate("4*2=");
+  EXPECT_NE(form_->Memo1->Text(), "12+3=\r\n15\r\n");
+  EXPECT_TRUE(Within(1.0, [&] { return JournalText(journal) == form_->Memo1->Text() + "|"; }))
       << JournalText(journal);
   EXPECT_TRUE(NoFurtherNotice());
 }

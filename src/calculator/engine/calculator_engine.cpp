@@ -147,7 +147,9 @@ void TCalculatorEngine::EnterErrorState() {
   Fire(OnError);
 }
 
-// The error signal is silent, whatever BeepOnError holds.
+// Silent whatever BeepOnError holds: the display's "Error" is the signal. The
+// setting is still kept and handed on because the dialog streams it and its
+// callers set it, and a form saved with it must read back the same.
 void TCalculatorEngine::SignalError() {}
 
 void TCalculatorEngine::ClearCalculation() {

@@ -2,7 +2,7 @@
 // and see what the last connect was given.
 #pragma once
 
-#include "platform/connmgr/connmgr.h"
+#include "platform/connmgr/connmgr_records.h"
 
 struct ConnectRequest {
   CONNMGR_CONNECTIONINFO info;

@@ -1,7 +1,7 @@
 #include "platform/core/file_status.h"
 
 #include "platform/core/environment.h"
-#include "platform/core/file_attributes.h"
+#include "platform/core/file_attribute_flags.h"
 
 int ReadEntryStatus(const std::string& path, EntryStatus& status) {
   Environment& environment = CurrentEnvironment();

@@ -49,26 +49,25 @@ JournalTime JournalTimeOf(const LocalTime& time) {
   return {time.year, time.month, time.day, time.hour, time.minute};
 }
 
-ReceiptJournal::ReceiptJournal(std::string folder) : folder_(std::move(folder)) {}
+ReceiptJournal::ReceiptJournal(std::string folder, Environment& environment)
+    : folder_(std::move(folder)), environment_(environment) {}
 
 ReceiptJournal::~ReceiptJournal() {
   Close();
 }
 
 void ReceiptJournal::Close() {
-  Environment& environment = CurrentEnvironment();
   if (file_ >= 0)
-    environment.Close(file_);
+    environment_.Close(file_);
   if (lock_ >= 0)
-    environment.Close(lock_);
+    environment_.Close(lock_);
   file_ = lock_ = -1;
 }
 
 int ReceiptJournal::CreateFolders() {
-  Environment& environment = CurrentEnvironment();
   for (size_t slash = folder_.find('/', 1);; slash = folder_.find('/', slash + 1)) {
     const std::string path = folder_.substr(0, slash);
-    if (const int error = environment.CreateFolder(path, kPrivateFolder); error && error != EEXIST)
+    if (const int error = environment_.CreateFolder(path, kPrivateFolder); error && error != EEXIST)
       return error;
     if (slash == std::string::npos)
       return 0;
@@ -76,20 +75,19 @@ int ReceiptJournal::CreateFolders() {
 }
 
 int ReceiptJournal::ReadLeft(std::string& bytes) {
-  Environment& environment = CurrentEnvironment();
   int descriptor = -1;
-  if (const int error = environment.OpenForReading(Path(), descriptor))
+  if (const int error = environment_.OpenForReading(Path(), descriptor))
     return error == ENOENT ? 0 : error;
-  ScopedFile file(environment, descriptor);
+  ScopedFile file(environment_, descriptor);
   FileStatus status;
-  if (const int error = environment.StatusOf(descriptor, status))
+  if (const int error = environment_.StatusOf(descriptor, status))
     return error;
   if (status.kind != FileKind::Regular)
     return EINVAL;
   char buffer[64 * 1024];
   for (;;) {
     size_t got = 0;
-    if (const int error = environment.Read(descriptor, buffer, sizeof buffer, got))
+    if (const int error = environment_.Read(descriptor, buffer, sizeof buffer, got))
       return error;
     if (got == 0)
       return 0;
@@ -101,7 +99,7 @@ int ReceiptJournal::Open(std::optional<ReceiptState>& restored) {
   restored.reset();
   if (const int error = CreateFolders())
     return error;
-  if (const int error = CurrentEnvironment().LockFolder(folder_, lock_))
+  if (const int error = environment_.LockFolder(folder_, lock_))
     return error;
   std::string left;
   if (const int error = ReadLeft(left)) {
@@ -147,11 +145,10 @@ int ReceiptJournal::Append(const std::string& text, const std::string& keys,
   if (time != writtenTime_)
     record.SetTime(time);
   const std::string bytes = record.Bytes();
-  Environment& environment = CurrentEnvironment();
   needsRewrite_ = true; // until the record is known to be whole and synced
-  if (const int error = WriteAll(environment, file_, bytes))
+  if (const int error = WriteAll(environment_, file_, bytes))
     return error;
-  if (const int error = environment.Sync(file_))
+  if (const int error = environment_.Sync(file_))
     return error;
   needsRewrite_ = false;
   writtenText_ = text;
@@ -167,26 +164,25 @@ int ReceiptJournal::Append(const std::string& text, const std::string& keys,
 // so a crash at any point leaves one or the other whole.
 int ReceiptJournal::Rewrite(const std::string& text, const std::string& keys,
                             const JournalTime& time) {
-  Environment& environment = CurrentEnvironment();
   needsRewrite_ = true;
   const std::string fresh = Path() + ".new";
-  if (const int error = environment.Remove(fresh); error && error != ENOENT)
+  if (const int error = environment_.Remove(fresh); error && error != ENOENT)
     return error;
   int descriptor = -1;
-  if (const int error = environment.CreateNew(fresh, kPrivateFile, descriptor))
+  if (const int error = environment_.CreateNew(fresh, kPrivateFile, descriptor))
     return error;
-  int error = WriteAll(environment, descriptor, SnapshotBytes(text, keys, time));
+  int error = WriteAll(environment_, descriptor, SnapshotBytes(text, keys, time));
   if (!error)
-    error = environment.Sync(descriptor);
+    error = environment_.Sync(descriptor);
   if (!error)
-    error = environment.Rename(fresh, Path());
+    error = environment_.Rename(fresh, Path());
   if (error) {
-    environment.Close(descriptor);
-    environment.Remove(fresh);
+    environment_.Close(descriptor);
+    environment_.Remove(fresh);
     return error;
   }
   if (file_ >= 0)
-    environment.Close(file_);
+    environment_.Close(file_);
   file_ = descriptor;
   writtenText_ = text;
   writtenKeys_ = keys;
@@ -194,13 +190,13 @@ int ReceiptJournal::Rewrite(const std::string& text, const std::string& keys,
   appendedBytes_ = 0;
   // Until the folder is synced the rename may not survive a power cut: if it
   // fails, the next write starts afresh.
-  const int syncError = environment.SyncFolder(folder_);
+  const int syncError = environment_.SyncFolder(folder_);
   needsRewrite_ = syncError != 0;
   return syncError;
 }
 
 void ReceiptJournal::Remove() {
   if (lock_ >= 0)
-    CurrentEnvironment().Remove(Path());
+    environment_.Remove(Path());
   Close();
 }

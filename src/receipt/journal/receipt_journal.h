@@ -5,7 +5,8 @@
 // and syncs it; now and then, and at the first write of each run, the
 // journal is rewritten as one snapshot so that it stays about the size of the
 // receipt. One process at a time owns the folder (a lock). All file work goes
-// through the environment in force. See journal_format.h for the bytes.
+// through the environment the journal was made with, which owns the
+// descriptors it keeps open between calls. See journal_format.h for the bytes.
 #pragma once
 
 #include "platform/core/environment.h"
@@ -16,8 +17,8 @@
 
 class ReceiptJournal {
 public:
-  // REQUIRES: folder is absolute.
-  explicit ReceiptJournal(std::string folder);
+  // REQUIRES: folder is absolute; environment outlives the journal.
+  ReceiptJournal(std::string folder, Environment& environment);
   ~ReceiptJournal();
   ReceiptJournal(const ReceiptJournal&) = delete;
   ReceiptJournal& operator=(const ReceiptJournal&) = delete;
@@ -47,6 +48,7 @@ private:
   void Close();
 
   std::string folder_;
+  Environment& environment_;
   int lock_ = -1;
   int file_ = -1;
   bool needsRewrite_ = false;

@@ -1,6 +1,7 @@
 #include "calculator/engine/calculator_engine.h"
 
 #include "calculator/engine/number_format.h"
+#include "key_script_rig.h"
 
 #include <gtest/gtest.h>
 
@@ -13,52 +14,24 @@
 
 namespace {
 
-// An engine with every event recorded, driven by a small key script: each
-// character is a key through ProcessKey, "[MS]" and friends click that button
-// kind through ClickButton.
-class Rig {
+// The engine itself: keys through ProcessKey, buttons through ClickButton.
+class Rig : public TKeyScriptRig {
 public:
   Rig() {
-    engine.OnCalcKey = [this](char& key) {
-      events.push_back(key == 0 ? "CalcKey(^@)" : std::string("CalcKey(") + key + ")");
-      if (key == replaceKey)
-        key = replacement;
-    };
+    engine.OnCalcKey = [this](char& key) { RecordCalcKey(key); };
     engine.OnDisplayTextChange = [this] { events.push_back("Text:" + engine.DisplayText()); };
-    engine.OnDisplayChange = [this] { events.push_back("DisplayChange"); };
-    engine.OnResult = [this] { events.push_back("Result"); };
-    engine.OnError = [this] { events.push_back("Error"); };
-    engine.OnAccept = [this] { events.push_back("Accept"); };
-    engine.OnCancel = [this] { events.push_back("Cancel"); };
-  }
-
-  void Type(const std::string& script) {
-    for (size_t i = 0; i < script.size(); ++i) {
-      if (script[i] == '[') {
-        const size_t end = script.find(']', i);
-        Click(script.substr(i + 1, end - i - 1));
-        i = end;
-        continue;
-      }
-      engine.ProcessKey(script[i]);
-    }
-  }
-
-  void Click(const std::string& name) {
-    static const std::map<std::string, TCalcButtonKind> kinds = {
-        {"M+", bkMemoryAdd},   {"MS", bkMemoryStore}, {"MR", bkMemoryRecall},
-        {"MC", bkMemoryClear}, {"OK", bkOk},          {"CANCEL", bkCancel}};
-    engine.ClickButton(kinds.at(name));
-  }
-
-  bool Saw(const std::string& event) const {
-    return std::find(events.begin(), events.end(), event) != events.end();
+    engine.OnDisplayChange = Recorder("DisplayChange");
+    engine.OnResult = Recorder("Result");
+    engine.OnError = Recorder("Error");
+    engine.OnAccept = Recorder("Accept");
+    engine.OnCancel = Recorder("Cancel");
   }
 
   TCalculatorEngine engine;
-  std::vector<std::string> events;
-  char replaceKey = -1;
-  char replacement = 0;
+
+private:
+  void PressKey(char key) override { engine.ProcessKey(key); }
+  void ClickButton(TCalcButtonKind kind) override { engine.ClickButton(kind); }
 };
 
 struct Case {

@@ -1,6 +1,7 @@
 // The engine stands apart from the windows: this test program links the
 // engine alone, and what it was linked from and what it loads show that
-// neither the class library nor the toolkit came with it.
+// neither the class library, the toolkit, X11 nor the sound libraries came
+// with it.
 #include "run_command.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +12,15 @@
 
 namespace {
 
-const char* const kForeign[] = {"platform_classlib", "fltk", "libX11"};
+const char* const kForeign[] = {"platform_classlib",
+                                "platform_core_x11",
+                                "platform_core_sound",
+                                "fltk",
+                                "libX",
+                                "asound",
+                                "sndfile",
+                                "pipewire",
+                                "pulse"};
 
 TEST(EngineLink, TheProgramLoadsNoToolkit) {
   const std::vector<std::string> needed = DynamicEntries("/proc/self/exe", "NEEDED");
@@ -22,7 +31,7 @@ TEST(EngineLink, TheProgramLoadsNoToolkit) {
 }
 
 // The linker's map lists every file given on the link line.
-TEST(EngineLink, TheLinkLineHoldsNeitherTheClassLibraryNorTheToolkit) {
+TEST(EngineLink, TheLinkLineHoldsNeitherTheClassLibraryNorTheToolkitNorSound) {
   std::ifstream map(ENGINE_LINK_MAP);
   ASSERT_TRUE(map) << ENGINE_LINK_MAP;
   bool engineLoaded = false;

@@ -241,6 +241,41 @@ TEST_F(TypedMemo, UndoTakesBackTheUsersEditsOnlyAndNothingBringsBackReplacedText
   }
 }
 
+// Listeners hear each change, the user's and the program's, after OnChange
+// and with the change made; the program setting OnChange leaves them in place.
+TEST_F(TypedMemo, ChangeListenersHearEachChangeBesideOnChange) {
+  memo->SetText("12+3=\r\n15\r\n");
+  memo->SetSelStart(memo->Text().size());
+  std::vector<std::string> heard;
+  const auto listener = [&](const std::string& name) {
+    return [&heard, name, this](TObject* sender) {
+      heard.push_back(name + (sender == memo ? ": " : " from elsewhere: ") + memo->Text());
+    };
+  };
+  memo->AddChangeListener(listener("first"));
+  memo->AddChangeListener(listener("second"));
+  memo->OnChange = listener("OnChange");
+  struct Case {
+    const char* name;
+    Step step;
+    bool changes;
+  };
+  const Case cases[] = {
+      {"typing", {Act::Type, "x"}, true},     {"Ctrl+Z", {Act::Undo}, true},
+      {"an entry", {Act::Entry, "30"}, true}, {"select all", {Act::SelectAll}, false},
+      {"a clear", {Act::Clear}, true},        {"a clear of nothing", {Act::Clear}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    heard.clear();
+    Do(form, *memo, c.step);
+    const std::string text = memo->Text();
+    const std::vector<std::string> expected{"OnChange: " + text, "first: " + text,
+                                            "second: " + text};
+    EXPECT_EQ(heard, c.changes ? expected : std::vector<std::string>{});
+  }
+}
+
 TEST_F(TypedMemo, TabMovesTheFocusAndTypesNothing) {
   auto* edit = new TEdit(&form);
   edit->SetParent(&form);

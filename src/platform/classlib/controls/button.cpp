@@ -3,7 +3,6 @@
 #include "platform/classlib/forms/class_publishing.h"
 #include "platform/classlib/forms/published.h"
 #include "platform/classlib/host/fltk_bridge.h"
-#include "platform/classlib/windows/form.h"
 
 #include <FL/Fl_Button.H>
 #include <FL/fl_draw.H>
@@ -28,8 +27,9 @@ TButton::TButton(TComponent* AOwner) : TControl(AOwner, NewWidget<Fl_Button>(0, 
 
 void TButton::Click() {
   if (modalResult_ != 0)
-    if (TCustomForm* form = GetParentForm(this))
-      form->SetModalResult(modalResult_);
+    for (TWinControl* parent = Parent(); parent; parent = parent->Parent())
+      if (parent->TakeModalResult(modalResult_))
+        break;
   Fire(OnClick, this);
 }
 

@@ -67,6 +67,15 @@ void TControl::SetParent(TWinControl* parent) {
   ParentChanged();
 }
 
+TComponent* TControl::ParentComponent() const {
+  return Parent();
+}
+
+void TControl::SetParentComponent(TComponent* container) {
+  if (auto* parent = dynamic_cast<TWinControl*>(container))
+    SetParent(parent);
+}
+
 // FLTK places a widget relative to its window, not to the group holding it.
 int TControl::ParentOriginX() const {
   Fl_Group* group = widget_->parent();
@@ -312,6 +321,10 @@ int TWinControl::ClientAreaWidth() const {
 
 int TWinControl::ClientAreaHeight() const {
   return ToDevicePixels(Group().h());
+}
+
+bool TWinControl::TakeModalResult(int) {
+  return false;
 }
 
 void TWinControl::BoundsChanged(int oldWidth, int oldHeight) {

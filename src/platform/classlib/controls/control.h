@@ -21,6 +21,10 @@ public:
   TWinControl* Parent() const;
   // Keeps Left and Top relative to the new parent; the new control goes last in child order.
   void SetParent(TWinControl* parent);
+  // In form data a control lies inside its parent, and is read into a
+  // container that is a TWinControl.
+  TComponent* ParentComponent() const override;
+  void SetParentComponent(TComponent* container) override;
 
   int Left() const;
   int Top() const;
@@ -119,6 +123,10 @@ public:
   void SetAutoSize(bool autoSize);
   const TChildSizing& ChildSizing() const { return childSizing_; }
   void SetChildSizing(const TChildSizing& sizing);
+
+  // A clicked button's modal result, offered to its parents from the nearest
+  // up until one takes it (a form, as its own ModalResult): true when taken.
+  virtual bool TakeModalResult(int result);
 
 protected:
   TWinControl(TComponent* AOwner, Fl_Group* group);

@@ -3,13 +3,13 @@
 #include "platform/classlib/forms/class_publishing.h"
 #include "platform/classlib/forms/published.h"
 #include "platform/classlib/host/fltk_bridge.h"
-#include "platform/classlib/windows/form.h"
 #include "platform/core/device_profile.h"
 
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
 
 #include <algorithm>
+#include <utility>
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -53,6 +53,19 @@ void TMenuItem::Click() {
   Fire(OnClick, this);
 }
 
+TComponent* TMenuItem::ParentComponent() const {
+  if (parent_ && parent_->menu_)
+    return parent_->menu_;
+  return parent_;
+}
+
+void TMenuItem::SetParentComponent(TComponent* container) {
+  if (auto* menu = dynamic_cast<TMainMenu*>(container))
+    menu->Items().Add(this);
+  else if (auto* parent = dynamic_cast<TMenuItem*>(container))
+    parent->Add(this);
+}
+
 void TMenuItem::Changed() {
   TMenuItem* root = this;
   while (root->parent_)
@@ -67,8 +80,8 @@ TMainMenu::TMainMenu(TComponent* AOwner)
 }
 
 TMainMenu::~TMainMenu() {
-  if (form_)
-    form_->SetMenu(nullptr);
+  if (std::function<void()> gone = std::exchange(gone_, nullptr))
+    gone();
   root_->menu_ = nullptr;
 }
 
@@ -123,22 +136,22 @@ void TMainMenu::Open() {
   bar_->picked(chosen);
 }
 
-void TMainMenu::AttachToForm(TCustomForm& form) {
-  form_ = &form;
-  bar_ = NewWidget<Fl_Menu_Bar>(0, 0, form.Window().w(), ToHostPixels(BarHeight()));
+void TMainMenu::AttachToWindow(Fl_Window& window, std::function<void()> gone) {
+  gone_ = std::move(gone);
+  bar_ = NewWidget<Fl_Menu_Bar>(0, 0, window.w(), ToHostPixels(BarHeight()));
   bar_->box(FL_FLAT_BOX);
-  form.Window().add(bar_);
+  window.add(bar_);
   Rebuild();
 }
 
-void TMainMenu::DetachFromForm() {
+void TMainMenu::DetachFromWindow() {
   if (bar_) {
     if (bar_->parent())
       bar_->parent()->remove(bar_);
     delete bar_;
     bar_ = nullptr;
   }
-  form_ = nullptr;
+  gone_ = nullptr;
 }
 
 int TMainMenu::BarHeight() const {

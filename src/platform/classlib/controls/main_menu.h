@@ -6,13 +6,14 @@
 #include "platform/classlib/objects/component.h"
 #include "platform/classlib/objects/events.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class TCustomForm;
 class TMainMenu;
 class Fl_Menu_Bar;
+class Fl_Window;
 struct Fl_Menu_Item;
 
 class TMenuItem : public TComponent {
@@ -34,6 +35,11 @@ public:
 
   // Runs OnClick, as choosing the entry does.
   virtual void Click();
+
+  // In form data an entry lies inside its parent entry, or inside the menu
+  // whose Items it is listed in; it is read into a menu or an entry.
+  TComponent* ParentComponent() const override;
+  void SetParentComponent(TComponent* container) override;
 
   TNotifyEvent OnClick;
 
@@ -59,9 +65,10 @@ public:
   // Opens the bar's first menu for the keyboard; the chosen entry runs.
   void Open();
 
-  // For TCustomForm: the menu bar widget lives in the form's window.
-  void AttachToForm(TCustomForm& form);
-  void DetachFromForm();
+  // For TCustomForm: the menu bar widget lives in the form's window. `gone`
+  // runs when the menu is destroyed while attached, so the form lets go of it.
+  void AttachToWindow(Fl_Window& window, std::function<void()> gone);
+  void DetachFromWindow();
   int BarHeight() const;
   void PlaceBar(int x, int y, int w, int h);
   Fl_Menu_Bar* Bar() const { return bar_; }
@@ -71,7 +78,7 @@ private:
   void Rebuild();
 
   std::unique_ptr<TMenuItem> root_;
-  TCustomForm* form_ = nullptr;
+  std::function<void()> gone_; // set while attached
   Fl_Menu_Bar* bar_ = nullptr;
   std::vector<Fl_Menu_Item> entries_;
 };

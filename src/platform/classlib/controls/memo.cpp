@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -482,8 +483,14 @@ void TMemo::ViewEditDone() {
   }
 }
 
+void TMemo::AddChangeListener(TNotifyEvent listener) {
+  changeListeners_.push_back(std::move(listener));
+}
+
 void TMemo::Changed() {
   Fire(OnChange, this);
+  for (const TNotifyEvent& listener : changeListeners_)
+    Fire(listener, this);
 }
 
 std::vector<size_t> TMemoLines::LineStarts() const {

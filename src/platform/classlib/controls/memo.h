@@ -13,6 +13,7 @@
 #include "platform/classlib/objects/strings.h"
 
 #include <memory>
+#include <vector>
 
 class Fl_Text_Buffer;
 class TMemo;
@@ -86,7 +87,11 @@ public:
   std::string ShownText() const;
   Fl_Text_Buffer& Buffer() const { return *buffer_; }
 
+  // The program's own handler; others who want to hear of changes listen
+  // with AddChangeListener, which leaves it alone.
   TNotifyEvent OnChange;
+  // Called after OnChange at every change of the text, for as long as the memo lives.
+  void AddChangeListener(TNotifyEvent listener);
 
   // For the memo's widget.
   void FlushPending() const;
@@ -114,6 +119,7 @@ private:
   std::unique_ptr<TMemoStyles> styles_; // which shown characters are control pictures
   TMemoLines lines_{*this};
   TMemoHistory history_;
+  std::vector<TNotifyEvent> changeListeners_;
   bool readOnly_ = false;
   bool wordWrap_ = true;
   bool wantReturns_ = true;

@@ -1,5 +1,6 @@
 #include "platform/classlib/fltk_tuning/kept_box.h"
 
+#include "platform/classlib/fltk_tuning/fltk_version.h"
 #include "platform/classlib/fltk_tuning/quiet_copies.h"
 
 #include <FL/Fl.H>
@@ -98,7 +99,7 @@ void ForgetKeptBoxes() {
 }
 
 void DrawKeptBox(Fl_Box_Draw_F* draw, int x, int y, int w, int h, Fl_Color color) {
-  if (w <= 0 || h <= 0 || w * h > kLargestKeptArea) {
+  if (!FltkTuningApplies() || w <= 0 || h <= 0 || w * h > kLargestKeptArea) {
     draw(x, y, w, h, color);
     return;
   }

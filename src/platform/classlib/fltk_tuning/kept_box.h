@@ -2,7 +2,8 @@
 // of its own, so a keypad of boxes is thousands of X requests. A box drawn once
 // at a size and colour is kept by the X server and copied from then on; only
 // the pixels its drawing covers are copied, so what shows through its corners
-// still shows. Private to platform/classlib.
+// still shows. There for bench/run's "Calculator open" row. Private to
+// platform/classlib.
 #pragma once
 
 #include <FL/Fl.H>

@@ -1,7 +1,6 @@
 #include "platform/classlib/fltk_tuning/server_picture.h"
 
 #include "platform/classlib/fltk_tuning/quiet_copies.h"
-#include "platform/classlib/pictures/picture_scaling.h"
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
@@ -18,13 +17,13 @@ constexpr int kBandRows = 8;
 
 } // namespace
 
-TServerPicture::TServerPicture(const TPixels& pixels, int width, int height)
+TServerPicture::TServerPicture(int width, int height, const TBandSource& bands)
     : pixmap_(fl_create_offscreen(width, height)), width_(width), height_(height) {
   std::vector<uint8_t> band(static_cast<size_t>(width) * kBandRows * 4);
   fl_begin_offscreen(pixmap_);
   for (int row = 0; row < height; row += kBandRows) {
     const int rows = std::min(kBandRows, height - row);
-    ScaleRows(pixels, width, height, row, rows, band.data());
+    bands(row, rows, band.data());
     fl_draw_image(band.data(), 0, row, width, rows, 4);
   }
   fl_end_offscreen();

@@ -1,14 +1,19 @@
 // An opaque picture kept by the X server at one size, drawn by copying: its
 // pixels are sent once, a band at a time, and the program keeps no copy of
-// them at that size.
+// them at that size. There for bench/run's "Memory with the window shown" rows.
 #pragma once
 
-#include "platform/classlib/pictures/picture_codecs.h"
+#include <cstdint>
+#include <functional>
 
 class TServerPicture {
 public:
-  // Scales `pixels` to width × height host pixels and sends them.
-  TServerPicture(const TPixels& pixels, int width, int height);
+  // Fills rows [firstRow, firstRow + rowCount) of the picture as straight
+  // RGBA into `target` (rowCount × width × 4 bytes).
+  using TBandSource = std::function<void(int firstRow, int rowCount, uint8_t* target)>;
+
+  // Takes the width × height host pixels from `bands` a band at a time and sends them.
+  TServerPicture(int width, int height, const TBandSource& bands);
   ~TServerPicture();
   TServerPicture(const TServerPicture&) = delete;
   TServerPicture& operator=(const TServerPicture&) = delete;

@@ -1,8 +1,12 @@
 #include "platform/classlib/fltk_tuning/toolkit_atoms.h"
 
+#include "platform/classlib/fltk_tuning/fltk_version.h"
+
 #include <array>
 
 void InternToolkitAtoms(Display* display) {
+  if (!FltkTuningApplies())
+    return;
   // The atoms FLTK 1.3 interns in fl_open_display, in its order.
   static constexpr std::array names{"WM_DELETE_WINDOW",
                                     "WM_PROTOCOLS",

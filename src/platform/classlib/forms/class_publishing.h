@@ -1,10 +1,9 @@
 // Each class of the class library tells form data its name, factory and
 // published properties with their stored-tests through a function defined
 // beside the class. The class registry calls them all, parents first, on its
-// first use.
+// first use; TComponent, the root of them all, it publishes itself.
 #pragma once
 
-void PublishComponent();
 void PublishControls(); // TControl, TWinControl
 void PublishForm();
 void PublishPanel();

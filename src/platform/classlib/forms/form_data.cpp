@@ -1,7 +1,6 @@
 #include "platform/classlib/forms/form_data.h"
 
-#include "platform/classlib/controls/control.h"
-#include "platform/classlib/controls/main_menu.h"
+#include "platform/classlib/objects/component.h"
 #include "platform/classlib/objects/resources.h"
 
 #include <algorithm>
@@ -30,22 +29,12 @@ const TClassInfo& ClassInfoOf(const TComponent& component) {
   return *info;
 }
 
-// The object a component is written inside: controls inside their parent,
-// menu entries inside their menu or parent entry, anything else in the root.
+// The object a component is written inside: its parent component (a
+// control's parent, a menu entry's parent entry or menu) when the root owns
+// that, else the root.
 TComponent* Container(TComponent& component, TComponent& root) {
-  if (auto* control = dynamic_cast<TControl*>(&component))
-    if (TWinControl* parent = control->Parent(); parent && parent->Owner() == &root)
-      return parent;
-  if (auto* item = dynamic_cast<TMenuItem*>(&component)) {
-    if (TMenuItem* parent = item->Parent()) {
-      if (parent->Owner() == &root)
-        return parent;
-      for (int i = 0; i < root.ComponentCount(); ++i)
-        if (auto* menu = dynamic_cast<TMainMenu*>(root.Components(i)))
-          if (&menu->Items() == parent)
-            return menu;
-    }
-  }
+  if (TComponent* parent = component.ParentComponent(); parent && parent->Owner() == &root)
+    return parent;
   return &root;
 }
 
@@ -111,24 +100,12 @@ private:
     if (std::find(reading_.begin(), reading_.end(), component) != reading_.end())
       throw EReadError("Error reading form data: " + object.Name + " lies inside itself");
     bindings_.BindField(object.Name, component);
-    Place(*component, container);
+    component->SetParentComponent(&container);
     Apply(object, *component);
     reading_.push_back(component);
     for (const TFormObject& child : object.Children)
       ReadChild(child, *component);
     reading_.pop_back();
-  }
-
-  static void Place(TComponent& component, TComponent& container) {
-    if (auto* control = dynamic_cast<TControl*>(&component))
-      if (auto* parent = dynamic_cast<TWinControl*>(&container))
-        control->SetParent(parent);
-    if (auto* item = dynamic_cast<TMenuItem*>(&component)) {
-      if (auto* menu = dynamic_cast<TMainMenu*>(&container))
-        menu->Items().Add(item);
-      else if (auto* parent = dynamic_cast<TMenuItem*>(&container))
-        parent->Add(item);
-    }
   }
 
   void Apply(const TFormObject& object, TComponent& component) {

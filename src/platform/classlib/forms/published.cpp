@@ -18,6 +18,15 @@ TRegistry& Storage() {
   return registry;
 }
 
+// The root of every registered class: its Name is the object's name in form
+// data, its Tag a published property.
+void PublishComponent() {
+  RegisterComponentClass<TComponent>(
+      "TComponent", "",
+      {IntProp<TComponent, int32_t>("Tag", &TComponent::Tag, &TComponent::SetTag,
+                                    [](TComponent& c) { return c.Tag() != 0; })});
+}
+
 // The class library's own classes are registered on first use.
 TRegistry& Registry() {
   static const bool standard = [] {

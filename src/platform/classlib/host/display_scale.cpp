@@ -1,6 +1,6 @@
 #include "platform/classlib/host/display_scale.h"
 
-#include "platform/classlib/windows/application.h"
+#include "platform/classlib/host/host_display.h"
 
 #include <FL/x.H>
 

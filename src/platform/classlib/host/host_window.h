@@ -2,7 +2,7 @@
 // library asks of the host for it: X11 only, private to platform/classlib.
 #pragma once
 
-#include "platform/classlib/windows/form.h"
+#include "platform/classlib/host/window_style.h"
 
 class Fl_Window;
 

@@ -1,8 +1,5 @@
 #include "platform/classlib/objects/component.h"
 
-#include "platform/classlib/forms/class_publishing.h"
-#include "platform/classlib/forms/published.h"
-
 #include <algorithm>
 #include <cctype>
 
@@ -60,11 +57,4 @@ void TComponent::SetHandlerName(const std::string& event, const std::string& han
   std::erase_if(handlerNames_, [&event](const auto& entry) { return entry.first == event; });
   if (!handler.empty())
     handlerNames_.emplace_back(event, handler);
-}
-
-void PublishComponent() {
-  RegisterComponentClass<TComponent>(
-      "TComponent", "",
-      {IntProp<TComponent, int32_t>("Tag", &TComponent::Tag, &TComponent::SetTag,
-                                    [](TComponent& c) { return c.Tag() != 0; })});
 }

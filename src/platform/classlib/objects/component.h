@@ -33,6 +33,14 @@ public:
   std::string HandlerName(const std::string& event) const;
   void SetHandlerName(const std::string& event, const std::string& handler);
 
+  // The component this one is written inside in form data (a control's
+  // parent, a menu entry's parent entry or menu), or none: then it is written
+  // inside its owner.
+  virtual TComponent* ParentComponent() const { return nullptr; }
+  // Puts a component read from form data inside the one it was written in;
+  // a container of a kind it cannot go into leaves it where it is.
+  virtual void SetParentComponent(TComponent* container) { (void)container; }
+
 private:
   void InsertComponent(TComponent* component);
   void RemoveComponent(TComponent* component);

@@ -1,5 +1,6 @@
 #include "platform/classlib/pictures/picture.h"
 
+#include "platform/classlib/fltk_tuning/fltk_version.h"
 #include "platform/classlib/fltk_tuning/server_picture.h"
 #include "platform/classlib/host/display_scale.h"
 #include "platform/classlib/objects/resources.h"
@@ -63,13 +64,17 @@ Fl_RGB_Image* TDecodedPicture::Image(int width, int height) const {
 // What has no transparency to blend is copied from the server's copy; the
 // rest is blended by FLTK from the program's pixels.
 void TDecodedPicture::Draw(int x, int y, int width, int height) const {
-  if (!opaque_) {
+  if (!opaque_ || !FltkTuningApplies()) {
     Image(width, height)->draw(x, y);
     return;
   }
   auto sent = sent_.find({width, height});
-  if (sent == sent_.end())
-    sent = sent_.try_emplace({width, height}, Pixels, width, height).first;
+  if (sent == sent_.end()) {
+    auto scaled = [this, width, height](int firstRow, int rowCount, uint8_t* target) {
+      ScaleRows(Pixels, width, height, firstRow, rowCount, target);
+    };
+    sent = sent_.try_emplace({width, height}, width, height, scaled).first;
+  }
   sent->second.Draw(x, y);
 }
 

@@ -1,17 +1,14 @@
 #include "platform/classlib/windows/application.h"
 
-#include "platform/classlib/fltk_tuning/toolkit_atoms.h"
 #include "platform/classlib/host/end_signals.h"
 #include "platform/classlib/objects/exceptions.h"
 #include "platform/classlib/objects/resources.h"
 #include "platform/classlib/windows/form.h"
 #include "platform/classlib/windows/message_box.h"
 #include "platform/core/device_profile.h"
-#include "platform/core/x11/display_connection.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
-#include <FL/x.H>
 
 #include <cstdlib>
 
@@ -105,12 +102,4 @@ TApplication theApplication(nullptr);
 }
 
 TApplication* Application = &theApplication;
-
-bool DisplayAvailable() {
-  Display* display = ProcessDisplay();
-  if (!display)
-    return false;
-  InternToolkitAtoms(display);
-  fl_open_display(display);
-  return true;
-}
+TFormLoop* FormLoop = &theApplication;

@@ -2,16 +2,18 @@
 // loop, and the general error report for exceptions that escape an event.
 #pragma once
 
+#include "platform/classlib/host/host_display.h" // DisplayAvailable
 #include "platform/classlib/objects/component.h"
 #include "platform/classlib/objects/events.h"
 #include "platform/classlib/pictures/picture.h"
+#include "platform/classlib/windows/form_loop.h"
 
 #include <exception>
 #include <string>
 
 class TCustomForm;
 
-class TApplication : public TComponent {
+class TApplication : public TComponent, public TFormLoop {
 public:
   explicit TApplication(TComponent* AOwner);
   // Forms tell the application they are going, so they go while it is still one.
@@ -34,19 +36,19 @@ public:
     if (main)
       FitMainForm();
   }
-  TCustomForm* MainForm() const { return mainForm_; }
+  TCustomForm* MainForm() const override { return mainForm_; }
   // Shows the main form and handles events until Terminate or until the main
   // form closes. A request of the session to end raises OnSuddenEnd.
   void Run();
   // Ends Run and every modal showing, even when called from a timer with no
   // event to follow.
-  void Terminate();
-  bool Terminated() const { return terminated_; }
+  void Terminate() override;
+  bool Terminated() const override { return terminated_; }
   // Handles the events that are waiting, repaints included, and returns.
   void ProcessMessages();
   // Waits for events and handles them once; what escapes a handler goes to
   // the error report. For the message loops.
-  void HandleMessage();
+  void HandleMessage() override;
 
   // Raised just before the program ends without its windows closing: when the
   // session asks it to end, or on Cancel in the error report. What must
@@ -54,11 +56,11 @@ public:
   TNotifyEvent OnSuddenEnd;
 
   // The general error report: OK goes back to the program, Cancel ends it at once.
-  void HandleException(const std::exception& error);
-  void ShowException(const std::string& message);
+  void HandleException(const std::exception& error) override;
+  void ShowException(const std::string& message) override;
 
   // For TCustomForm.
-  void FormDestroyed(TCustomForm* form);
+  void FormDestroyed(TCustomForm* form) override;
 
 private:
   // A handheld's main window runs down the whole work area, inside its borders.
@@ -71,10 +73,6 @@ private:
 };
 
 extern TApplication* Application;
-
-// Opens the desktop's display for the program's windows; false when there is
-// none to open, where FLTK itself would end the program with a terse message.
-bool DisplayAvailable();
 
 // The text of the general error report for an error message.
 std::string ErrorReportText(const std::string& message);

@@ -1,8 +1,6 @@
 #include "platform/classlib/windows/event_dispatch.h"
 
-#include "platform/classlib/controls/main_menu.h"
-#include "platform/classlib/windows/application.h"
-#include "platform/classlib/windows/form.h"
+#include "platform/classlib/windows/form_loop.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -27,49 +25,26 @@ constexpr std::array<KeyChar, 6> keyChars{{
     {FL_Delete, 0},
 }};
 
-TCustomForm* FormOfKeyEvent(Fl_Window* window) {
-  Fl_Widget* target = Fl::grab() ? Fl::grab() : Fl::focus();
-  Fl_Window* top = target ? target->top_window() : window;
-  if (!top)
-    top = window;
-  return dynamic_cast<TCustomForm*>(TControl::FromWidget(top));
-}
-
-int HandleKey(Fl_Window* window) {
-  TCustomForm* form = FormOfKeyEvent(window);
-  // F10 opens the menu bar, as desktop toolkits do.
-  if (form && form->Menu() && Fl::event_key() == FL_F + 10 && !(Fl::event_state() & FL_SHIFT)) {
-    form->Menu()->Open();
-    return 1;
-  }
-  char key = EventKeyChar();
-  if (!form || key == 0)
-    return Fl::handle_(FL_KEYBOARD, window);
-  if (form->PreviewKey(key))
-    return 1;
-  if (Fl::handle_(FL_KEYBOARD, window))
-    return 1;
-  form->UnhandledKey(key);
-  return 1;
-}
+TKeyHandler keyHandler = nullptr;
 
 int Dispatch(int event, Fl_Window* window) {
   try {
-    if (event == FL_KEYBOARD)
-      return HandleKey(window);
+    if (event == FL_KEYBOARD && keyHandler)
+      return keyHandler(window);
     return Fl::handle_(event, window);
   } catch (const std::exception& error) {
-    Application->HandleException(error);
+    FormLoop->HandleException(error);
     return 1;
   } catch (...) {
-    Application->ShowException("Unknown exception");
+    FormLoop->ShowException("Unknown exception");
     return 1;
   }
 }
 
 } // namespace
 
-void InstallEventDispatch() {
+void InstallEventDispatch(TKeyHandler handleKey) {
+  keyHandler = handleKey;
   Fl::event_dispatch(Dispatch);
 }
 

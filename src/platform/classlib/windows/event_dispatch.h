@@ -1,10 +1,18 @@
-// The class library's hook into FLTK's event dispatch: forms see typed keys
-// before their controls (KeyPreview), Escape goes to the cancel button, and
-// an exception escaping an event handler reaches the general error report.
+// The class library's hook into FLTK's event dispatch: key events go to the
+// forms' key handler (which shows typed keys to a form before its controls,
+// KeyPreview, and gives Escape to the cancel button), and an exception
+// escaping an event handler reaches the general error report.
 #pragma once
 
-// Installs the hook; the forms' constructors call it, repeated calls are harmless.
-void InstallEventDispatch();
+class Fl_Window;
+
+// Handles the key event FLTK is dispatching to the window; returns what
+// Fl::handle_ would.
+using TKeyHandler = int (*)(Fl_Window* window);
+
+// Installs the hook with the key handler; the forms' constructors call it,
+// repeated calls are harmless.
+void InstallEventDispatch(TKeyHandler handleKey);
 
 // The one-byte character of the key event being handled, 0 for none.
 char EventKeyChar();

@@ -9,8 +9,8 @@
 #include "platform/classlib/host/fltk_bridge.h"
 #include "platform/classlib/host/host_look.h"
 #include "platform/classlib/host/host_window.h"
-#include "platform/classlib/windows/application.h"
 #include "platform/classlib/windows/event_dispatch.h"
+#include "platform/classlib/windows/form_loop.h"
 #include "platform/classlib/windows/modal_script.h"
 #include "platform/classlib/windows/screen.h"
 
@@ -40,6 +40,34 @@ void WindowCallback(Fl_Widget* widget, void*) {
     form->Close();
 }
 
+// The form a key event goes to: that of the widget holding the keys, else the window's.
+TCustomForm* FormOfKeyEvent(Fl_Window* window) {
+  Fl_Widget* target = Fl::grab() ? Fl::grab() : Fl::focus();
+  Fl_Window* top = target ? target->top_window() : window;
+  if (!top)
+    top = window;
+  return dynamic_cast<TCustomForm*>(TControl::FromWidget(top));
+}
+
+// The event dispatch's key handler: the form sees a typed key before its controls.
+int HandleKey(Fl_Window* window) {
+  TCustomForm* form = FormOfKeyEvent(window);
+  // F10 opens the menu bar, as desktop toolkits do.
+  if (form && form->Menu() && Fl::event_key() == FL_F + 10 && !(Fl::event_state() & FL_SHIFT)) {
+    form->Menu()->Open();
+    return 1;
+  }
+  char key = EventKeyChar();
+  if (!form || key == 0)
+    return Fl::handle_(FL_KEYBOARD, window);
+  if (form->PreviewKey(key))
+    return 1;
+  if (Fl::handle_(FL_KEYBOARD, window))
+    return 1;
+  form->UnhandledKey(key);
+  return 1;
+}
+
 struct TWorkArea {
   int x, y, w, h;
 };
@@ -59,7 +87,7 @@ TWorkArea DeviceWorkArea(const Fl_Window* window) {
 
 TCustomForm::TCustomForm(TComponent* AOwner)
     : TWinControl(AOwner, NewWidget<TFormWindow>()), client_(NewWidget<Fl_Group>(0, 0, 320, 240)) {
-  InstallEventDispatch();
+  InstallEventDispatch(HandleKey);
   ApplyHostLook();
   client_->end();
   client_->resizable(nullptr);
@@ -81,9 +109,9 @@ TCustomForm::~TCustomForm() {
   UnregisterWidget(*client_);
   delete client_;
   if (menu_)
-    menu_->DetachFromForm();
-  if (Application && Application->MainForm() == this)
-    Application->FormDestroyed(this);
+    menu_->DetachFromWindow();
+  if (FormLoop && FormLoop->MainForm() == this)
+    FormLoop->FormDestroyed(this);
 }
 
 void TCustomForm::AfterConstruction() {
@@ -131,14 +159,19 @@ void TCustomForm::SetWidgetBounds(int left, int top, int width, int height) {
   LayOutClient();
 }
 
+bool TCustomForm::TakeModalResult(TModalResult result) {
+  SetModalResult(result);
+  return true;
+}
+
 void TCustomForm::SetMenu(TMainMenu* menu) {
   if (menu_ == menu)
     return;
   if (menu_)
-    menu_->DetachFromForm();
+    menu_->DetachFromWindow();
   menu_ = menu;
   if (menu_)
-    menu_->AttachToForm(*this);
+    menu_->AttachToWindow(Window(), [this] { SetMenu(nullptr); });
   LayOutClient();
 }
 
@@ -162,8 +195,8 @@ TCustomForm* TCustomForm::Opener() const {
   for (TComponent* owner = Owner(); owner; owner = owner->Owner())
     if (auto* form = dynamic_cast<TCustomForm*>(owner))
       return form;
-  if (Application && Application->MainForm() != this)
-    return Application->MainForm();
+  if (FormLoop && FormLoop->MainForm() != this)
+    return FormLoop->MainForm();
   return nullptr;
 }
 
@@ -178,8 +211,8 @@ void TCustomForm::PlaceOnScreen() {
   TCustomForm* over = nullptr;
   if (position_ == poOwnerFormCenter)
     over = dynamic_cast<TCustomForm*>(Owner());
-  if (!over && Application && Application->MainForm() != this)
-    over = Application->MainForm();
+  if (!over && FormLoop && FormLoop->MainForm() != this)
+    over = FormLoop->MainForm();
   if (over && over->Visible()) {
     if (position_ == poScreenCenter && PlaceBeside(*over))
       return;
@@ -243,12 +276,12 @@ TModalResult TCustomForm::ShowModal() {
   if (RunModalScript(*this) && modalResult_ == mrNone)
     Close();
   while (modalResult_ == mrNone) {
-    if (Application->Terminated())
+    if (FormLoop->Terminated())
       modalResult_ = mrCancel;
     else if (!Window().shown())
       modalResult_ = mrCancel;
     else
-      Application->HandleMessage();
+      FormLoop->HandleMessage();
   }
   return modalResult_;
 }
@@ -259,8 +292,8 @@ void TCustomForm::Close() {
     return;
   }
   Hide();
-  if (Application && Application->MainForm() == this)
-    Application->Terminate();
+  if (FormLoop && FormLoop->MainForm() == this)
+    FormLoop->Terminate();
 }
 
 TButton* TCustomForm::FindButton(bool (TButton::*role)() const) const {

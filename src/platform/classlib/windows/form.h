@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/classlib/controls/control.h"
+#include "platform/classlib/host/window_style.h"
 #include "platform/classlib/objects/events.h"
 #include "platform/classlib/pictures/picture.h"
 
@@ -16,9 +17,6 @@ class TButton;
 class TFormWindow;
 class TFormBindings;
 
-enum TBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-enum TBorderIcon : uint8_t { biSystemMenu = 1, biMinimize = 2, biMaximize = 4, biHelp = 8 };
-using TBorderIcons = uint8_t;
 enum TPosition { poDesigned, poDefault, poScreenCenter, poMainFormCenter, poOwnerFormCenter };
 
 using TModalResult = int;
@@ -98,6 +96,8 @@ public:
 
 protected:
   void SetWidgetBounds(int left, int top, int width, int height) override;
+  // A button's modal result becomes the form's.
+  bool TakeModalResult(TModalResult result) override;
 
 private:
   void PlaceOnScreen();

@@ -1,0 +1,61 @@
+// The drawing shortcuts tied to FLTK 1.3's internals stand aside when the
+// FLTK loaded is not the one the program was built with, and FLTK's own
+// drawing then shows the same pixels.
+#include <gtest/gtest.h>
+
+#include "platform/classlib/controls/button.h"
+#include "platform/classlib/controls/image.h"
+#include "platform/classlib/fltk_tuning/fltk_version.h"
+#include "platform/classlib/host/display_scale.h"
+#include "platform/classlib/objects/resources.h"
+#include "platform/classlib/testing/test_kit.h"
+#include "platform/classlib/windows/form.h"
+
+#include <FL/Enumerations.H>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// A form at scale 2 with a bevelled button and an opaque picture stretched
+// over twice its size: the kept boxes and the server's picture copies at work.
+TPixels DrawnForm() {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 80, 40);
+  auto* button = new TButton(&form);
+  button->SetParent(&form);
+  button->SetBounds(2, 2, 36, 20);
+  auto* image = new TImage(&form);
+  image->SetParent(&form);
+  image->SetBounds(44, 2, 20, 20);
+  image->SetStretch(true);
+  image->Picture().LoadFromResourceName("checks", "XPM");
+  form.Show();
+  WaitUntilShown(form);
+  return Snapshot(form);
+}
+
+TEST(FltkTuning, OnAnotherFltkTheProgramDrawsThroughFltkAloneAndLooksTheSame) {
+  std::string xpm = "/* XPM */\nstatic char *checks[] = {\n\"4 4 2 1\",\n\". c #FF0000\",\n"
+                    "\"# c #0000FF\",\n";
+  for (int row = 0; row < 4; ++row)
+    xpm += row % 2 ? "\"#.#.\",\n" : "\".#.#\",\n";
+  xpm += "};\n";
+  RegisterResource("checks", "XPM", std::vector<uint8_t>(xpm.begin(), xpm.end()));
+  SetDisplayScale(2);
+  ASSERT_TRUE(FltkTuningApplies());
+  const TPixels tuned = DrawnForm();
+
+  PretendFltkVersionForTesting(FL_API_VERSION + 1);
+  EXPECT_FALSE(FltkTuningApplies());
+  const TPixels plain = DrawnForm();
+  PretendFltkVersionForTesting(FL_API_VERSION);
+  SetDisplayScale(1);
+
+  ASSERT_EQ(plain.Width, tuned.Width);
+  ASSERT_EQ(plain.Height, tuned.Height);
+  EXPECT_TRUE(plain.Rgba == tuned.Rgba);
+}
+
+} // namespace

@@ -69,31 +69,34 @@ void* ShownChooser(void* gtk) {
 }
 
 // Runs in GTK's loop, which turns while its chooser is up and FLTK's does not.
+// It cancels the chooser at every turn until the chooser goes: FLTK listens
+// for the answer only once the chooser is mapped, so a first one can be lost.
 int Inspect(void* data) {
   auto& shown = *static_cast<ShownDialog*>(data);
   void* gtk = Gtk(RTLD_NOLOAD);
   void* chooser = ShownChooser(gtk);
   if (!chooser)
     return true; // call again
-  // Mapped for GTK before the X server has it on screen.
-  shown.windowTitles = VisibleWindowTitles();
-  if (shown.windowTitles.empty())
-    return true;
-  shown.seen = true;
-  auto currentFilter = Symbol<void* (*)(void*)>(gtk, "gtk_file_chooser_get_filter");
-  auto filterName = Symbol<const char* (*)(void*)>(gtk, "gtk_file_filter_get_name");
-  auto currentFolder = Symbol<char* (*)(void*)>(gtk, "gtk_file_chooser_get_current_folder");
-  auto freeText = Symbol<void (*)(void*)>(gtk, "g_free");
-  auto respond = Symbol<void (*)(void*, int)>(gtk, "gtk_dialog_response");
-  if (void* filter = currentFilter(chooser))
-    shown.filter = filterName(filter);
-  if (char* folder = currentFolder(chooser)) {
-    shown.folder = folder;
-    freeText(folder);
+  if (!shown.seen) {
+    // Mapped for GTK before the X server has it on screen.
+    shown.windowTitles = VisibleWindowTitles();
+    if (shown.windowTitles.empty())
+      return true;
+    shown.seen = true;
+    auto currentFilter = Symbol<void* (*)(void*)>(gtk, "gtk_file_chooser_get_filter");
+    auto filterName = Symbol<const char* (*)(void*)>(gtk, "gtk_file_filter_get_name");
+    auto currentFolder = Symbol<char* (*)(void*)>(gtk, "gtk_file_chooser_get_current_folder");
+    auto freeText = Symbol<void (*)(void*)>(gtk, "g_free");
+    if (void* filter = currentFilter(chooser))
+      shown.filter = filterName(filter);
+    if (char* folder = currentFolder(chooser)) {
+      shown.folder = folder;
+      freeText(folder);
+    }
   }
   constexpr int responseCancel = -6;
-  respond(chooser, responseCancel);
-  return false; // done
+  Symbol<void (*)(void*, int)>(gtk, "gtk_dialog_response")(chooser, responseCancel);
+  return true;
 }
 
 // Should FLTK show its own chooser after all, ends it instead of waiting for ever.
@@ -132,8 +135,7 @@ protected:
     const std::string result =
         Utf16ToUtf8(myOpenSaveDialog(mode, u"", u"Text files (*.txt)\0*.txt\0\0", u"txt"));
     Fl::remove_timeout(EndFltkChooser);
-    if (!shown.seen)
-      Symbol<int (*)(unsigned)>(gtk, "g_source_remove")(poll);
+    Symbol<int (*)(unsigned)>(gtk, "g_source_remove")(poll);
     EXPECT_EQ(result, "CANCEL");
     return shown;
   }

@@ -37,7 +37,7 @@ void TForm1::LoadReceiptFromFile() {
     NoticeBox(this, notice.Message(), "");
     return;
   }
-  // The same text again leaves the memo, its caret and its change event alone.
-  if (text != Memo1->Text())
-    Memo1->SetText(text);
+  // Ctrl+Z brings the earlier receipt back; the same text again leaves the
+  // memo, its caret, its undo and its change event alone.
+  Memo1->ReplaceTextUndoably(text);
 }

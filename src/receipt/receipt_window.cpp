@@ -215,7 +215,8 @@ void TForm1::EndProgram() {
 }
 
 void TForm1::ResetReceipt() {
-  Memo1->SetText("");
+  // Ctrl+Z brings the receipt back until it changes again.
+  Memo1->ReplaceTextUndoably("");
   PlayProgramSound(kChimeSound);
 }
 

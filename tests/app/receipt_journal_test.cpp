@@ -247,6 +247,24 @@ std::vector<std::string> Tapes(const std::vector<std::string>& keyStrings) {
   return tapes;
 }
 
+// A reset taken back with Ctrl+Z, and made again with Ctrl+Y, reaches the
+// journal as any change does: the receipt's bytes, CR LF line ends and all.
+TEST_F(ReceiptJournalEnd, AResetUndoneAndRedoneByKeysIsKeptByteForByte) {
+  StartReceipt();
+  Calculate("12+3=");
+  ClickAt(main_, kReceiptX, kReceiptY);
+  Keys("ctrl+End");
+  Type("note");
+  const std::string text = "12+3=\r\n15\r\nnote";
+  ASSERT_TRUE(JournalHolds(text, ""));
+  ResetReceipt();
+  ASSERT_TRUE(JournalHolds("", ""));
+  Keys("ctrl+z");
+  EXPECT_TRUE(JournalHolds(text, ""));
+  Keys("ctrl+y");
+  EXPECT_TRUE(JournalHolds("", ""));
+}
+
 // Each run types the same keys into the calculator as fast as it takes them
 // and is killed at a random moment; the next start must show the receipt the
 // run began with, followed by the tape of some first part of those keys, led

@@ -1,5 +1,6 @@
 // The receipt and the calculator used by keyboard, as a user meets them: undo
-// that takes back typing only, entries that never replace a selection, keys
+// that takes back typing and a reset but never the calculator's lines,
+// entries that never replace a selection, keys
 // that type nothing, the menu from F10, and the focus where the keys go.
 #include "receipt_session.h"
 
@@ -50,9 +51,9 @@ TEST_F(ReceiptKeyboard, SequencesOfTypingUndoEntriesAndClearing) {
         {Step::Keys, "ctrl+z"},
         {Step::Keys, "ctrl+z"}},
        "2*3=\n6\n|"},
-      {"a clear, then Ctrl+Z",
+      {"a reset, then Ctrl+Z",
        {{Step::Calculate, "1+1="}, {Step::Type, "q"}, {Step::Reset}, {Step::Keys, "ctrl+z"}},
-       "|"},
+       "=\n6\n1+1=\n2\nq|"},
       {"Ctrl+Z, then Ctrl+Y and Ctrl+Shift+Z redo",
        {{Step::Type, "ab"}, {Step::Keys, "ctrl+z ctrl+y ctrl+z ctrl+shift+z"}},
        "ab|"},
@@ -69,6 +70,15 @@ TEST_F(ReceiptKeyboard, SequencesOfTypingUndoEntriesAndClearing) {
       {"Delete deletes forward",
        {{Step::Type, "abc"}, {Step::Keys, "Left Left Delete End"}},
        "ac|"},
+      {"a reset, Ctrl+Z, Ctrl+Y",
+       {{Step::Type, "ab"}, {Step::Reset}, {Step::Keys, "ctrl+z ctrl+y"}},
+       "|"},
+      {"a reset, typing, Ctrl+Z twice",
+       {{Step::Type, "ab"}, {Step::Reset}, {Step::Type, "q"}, {Step::Keys, "ctrl+z ctrl+z"}},
+       "|"},
+      {"a reset, an entry, Ctrl+Z",
+       {{Step::Type, "ab"}, {Step::Reset}, {Step::Calculate, "2*3="}, {Step::Keys, "ctrl+z"}},
+       "=\n6\n2*3=\n6\n|"},
   };
   StartReceipt();
   for (const Case& c : cases) {

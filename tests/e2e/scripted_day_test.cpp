@@ -384,7 +384,7 @@ TEST_F(ScriptedDay, FromTheDesktopEntryToTheCloseButton) {
   XSync(display_, False);
 
   // 4. The receipt reset from the menu by its access keys, then day.txt
-  // loaded through the picker.
+  // loaded through the picker, taken back and loaded again by keys.
   ASSERT_TRUE(Eventually([&] { return ActiveWindow() == main_; }));
   ASSERT_NO_FATAL_FAILURE(MenuCommand("r"));
   std::string seen;
@@ -397,6 +397,11 @@ TEST_F(ScriptedDay, FromTheDesktopEntryToTheCloseButton) {
   ASSERT_NO_FATAL_FAILURE(LoadFirstFileOfHome("4-picker"));
   EXPECT_TRUE(ReceiptReads(WithoutCarriageReturns(kDayFile), seen)) << seen;
   Screenshot("4-loaded");
+  // Ctrl+Z takes the load back, Ctrl+Y loads it again.
+  Keys("ctrl+z");
+  EXPECT_TRUE(ReceiptReads("after reset", seen)) << seen;
+  Keys("ctrl+y");
+  EXPECT_TRUE(ReceiptReads(WithoutCarriageReturns(kDayFile), seen)) << seen;
 
   // 5. A line of the user's own, then the receipt mailed from the menu.
   ClickAt(main_, kReceiptX, kReceiptY);

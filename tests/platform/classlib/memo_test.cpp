@@ -88,6 +88,29 @@ TEST(Memo, BytesAppendedJoinWhatTheyFollow) {
   }
 }
 
+TEST(Memo, AnUndoableReplacementKeepsTextsUpToTheLimitOnEitherSide) {
+  struct Case {
+    size_t before, after;
+    bool undone;
+  };
+  const Case cases[] = {
+      {kUndoableTextLimit, 0, true},
+      {kUndoableTextLimit + 1, 0, false},
+      {1, kUndoableTextLimit + 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.before << " then " << c.after);
+    TMemo memo(nullptr);
+    memo.SetWordWrap(false); // wrapping would measure every character, for nothing here
+    const std::string before(c.before, 'b'), after(c.after, 'a');
+    memo.SetText(before);
+    memo.ReplaceTextUndoably(after);
+    memo.Undo();
+    EXPECT_EQ(memo.Text().size(), (c.undone ? before : after).size());
+    EXPECT_TRUE(memo.Text() == (c.undone ? before : after));
+  }
+}
+
 // A memo on a shown form with the focus, as the user types into it.
 struct TypedMemo : testing::Test {
   TypedMemo() {
@@ -158,7 +181,7 @@ TEST_F(TypedMemo, ReadOnlyTakesNoTextAndEnterGoesToTheFormWithoutWantReturns) {
 }
 
 // What a user and the program do to a receipt memo, one step at a time.
-enum class Act { Type, Undo, RedoY, RedoShiftZ, Entry, Clear, SelectAll, SelectMiddle };
+enum class Act { Type, Undo, RedoY, RedoShiftZ, Entry, Clear, Replace, SelectAll, SelectMiddle };
 struct Step {
   Act act;
   std::string text = {};
@@ -184,6 +207,9 @@ void Do(TForm& form, TMemo& memo, const Step& step) {
     break;
   case Act::Clear:
     memo.Lines().Clear();
+    break;
+  case Act::Replace:
+    memo.ReplaceTextUndoably(step.text);
     break;
   case Act::SelectAll:
     PressKey(form, 'a', "\x01", FL_CTRL);
@@ -241,6 +267,70 @@ TEST_F(TypedMemo, UndoTakesBackTheUsersEditsOnlyAndNothingBringsBackReplacedText
   }
 }
 
+// A whole replacement the program makes undoable is the history's one step
+// until the text changes again, by the user or the program.
+TEST_F(TypedMemo, AnUndoableReplacementIsTheOnlyStepUntilTheTextChangesAgain) {
+  const std::string start = "12+3=\r\n15\r\n";
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"a reset, Ctrl+Z", {{Act::Replace, ""}, {Act::Undo}}, start},
+      {"a reset, Ctrl+Z, Ctrl+Y", {{Act::Replace, ""}, {Act::Undo}, {Act::RedoY}}, ""},
+      {"a load, Ctrl+Z, Ctrl+Shift+Z",
+       {{Act::Replace, "7\r\n"}, {Act::Undo}, {Act::RedoShiftZ}},
+       "7\r\n"},
+      {"typing, a reset, Ctrl+Z twice",
+       {{Act::Type, "ab"}, {Act::Replace, ""}, {Act::Undo}, {Act::Undo}},
+       start + "ab"},
+      {"two loads, Ctrl+Z twice",
+       {{Act::Replace, "a"}, {Act::Replace, "b"}, {Act::Undo}, {Act::Undo}},
+       "a"},
+      {"a reset, typing, Ctrl+Z twice",
+       {{Act::Replace, ""}, {Act::Type, "q"}, {Act::Undo}, {Act::Undo}},
+       ""},
+      {"a load, typing at its end, Ctrl+Z twice",
+       {{Act::Replace, "7"}, {Act::Type, "q"}, {Act::Undo}, {Act::Undo}},
+       "7"},
+      {"a reset, an entry, Ctrl+Z",
+       {{Act::Replace, ""}, {Act::Entry, "30"}, {Act::Undo}},
+       "30\r\n"},
+      {"a load, a clear, Ctrl+Z", {{Act::Replace, "x"}, {Act::Clear}, {Act::Undo}}, ""},
+      {"a reset, Ctrl+Z, typing, Ctrl+Y",
+       {{Act::Replace, ""}, {Act::Undo}, {Act::Type, "q"}, {Act::RedoY}},
+       start + "q"},
+      {"typing, a load of the same text, Ctrl+Z",
+       {{Act::Type, "ab"}, {Act::Replace, start + "ab"}, {Act::Undo}},
+       start},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    memo->SetText(start);
+    memo->SetSelStart(start.size());
+    for (const Step& step : c.steps)
+      Do(form, *memo, step);
+    EXPECT_EQ(memo->Text(), c.after);
+  }
+}
+
+TEST_F(TypedMemo, UndoingAReplacementBringsBackEveryByteAsShownBefore) {
+  const std::string longLine(TMemoText::kSegmentChars + 5, 'x');
+  const std::string texts[] = {"", "a\0b\rc\nd\r\n\xff\xc3\xa8\x7f"s, longLine + "\r\n" + longLine};
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text.size());
+    memo->SetText(text);
+    const std::string shown = memo->ShownText();
+    memo->ReplaceTextUndoably("new\r\n");
+    Do(form, *memo, {Act::Undo});
+    EXPECT_EQ(memo->Text(), text);
+    EXPECT_EQ(memo->ShownText(), shown);
+    Do(form, *memo, {Act::RedoY});
+    EXPECT_EQ(memo->Text(), "new\r\n");
+  }
+}
+
 // Listeners hear each change, the user's and the program's, after OnChange
 // and with the change made; the program setting OnChange leaves them in place.
 TEST_F(TypedMemo, ChangeListenersHearEachChangeBesideOnChange) {
@@ -261,9 +351,16 @@ TEST_F(TypedMemo, ChangeListenersHearEachChangeBesideOnChange) {
     bool changes;
   };
   const Case cases[] = {
-      {"typing", {Act::Type, "x"}, true},     {"Ctrl+Z", {Act::Undo}, true},
-      {"an entry", {Act::Entry, "30"}, true}, {"select all", {Act::SelectAll}, false},
-      {"a clear", {Act::Clear}, true},        {"a clear of nothing", {Act::Clear}, false},
+      {"typing", {Act::Type, "x"}, true},
+      {"Ctrl+Z", {Act::Undo}, true},
+      {"an entry", {Act::Entry, "30"}, true},
+      {"select all", {Act::SelectAll}, false},
+      {"a clear", {Act::Clear}, true},
+      {"a clear of nothing", {Act::Clear}, false},
+      {"an undoable replacement", {Act::Replace, "7\r\n"}, true},
+      {"Ctrl+Z of it", {Act::Undo}, true},
+      {"Ctrl+Y of it", {Act::RedoY}, true},
+      {"the same text again", {Act::Replace, "7\r\n"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

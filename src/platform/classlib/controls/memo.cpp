@@ -244,6 +244,17 @@ void TMemo::ReplaceBytes(size_t from, size_t to, const std::string& bytes) {
   Changed();
 }
 
+void TMemo::ReplaceTextUndoably(const std::string& text) {
+  if (text == text_.Bytes())
+    return;
+  if (text_.Bytes().size() <= kUndoableTextLimit && text.size() <= kUndoableTextLimit)
+    history_.RecordReplacement({0, text_.Bytes(), text});
+  else
+    history_.Clear();
+  Show(text_.SetBytes(text));
+  Changed();
+}
+
 void TMemo::Undo() {
   if (const TMemoHistory::TStep* step = history_.Undo())
     ApplyStep(*step, false);

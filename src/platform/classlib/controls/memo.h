@@ -2,8 +2,9 @@
 // memo_text.h). Lines.Add appends one line at the cost of that line only.
 // The editing keys are FLTK's (arrows, Home/End, Page Up/Down, Shift to
 // select, Ctrl+A/C/X/V with the desktop clipboard); Enter types CR LF, Tab and
-// Shift+Tab move the focus. Ctrl+Z undoes the user's own edits only, Ctrl+Y
-// and Ctrl+Shift+Z redo them. Control bytes show as their control pictures.
+// Shift+Tab move the focus. Ctrl+Z undoes the user's own edits and a
+// replacement of the whole text the program made undoable, Ctrl+Y and
+// Ctrl+Shift+Z redo them. Control bytes show as their control pictures.
 #pragma once
 
 #include "platform/classlib/controls/control.h"
@@ -12,12 +13,16 @@
 #include "platform/classlib/objects/events.h"
 #include "platform/classlib/objects/strings.h"
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
 class Fl_Text_Buffer;
 class TMemo;
 struct TMemoStyles;
+
+// The most text, on either side, that an undoable replacement keeps for its undo.
+constexpr size_t kUndoableTextLimit = 16 * 1024 * 1024;
 
 enum TScrollStyle {
   ssNone,
@@ -65,7 +70,13 @@ public:
   // Replaces the bytes [from, to).
   void ReplaceBytes(size_t from, size_t to, const std::string& bytes);
 
-  // Take back or make again the user's last edit; changes by the program
+  // Replaces the whole text, keeping the earlier one as the history's only
+  // step until the text changes again: Undo brings it back byte for byte,
+  // Redo replaces it again. Past kUndoableTextLimit the replacement is for
+  // good. The same text again changes nothing.
+  void ReplaceTextUndoably(const std::string& text);
+
+  // Take back or make again the user's last edit; the program's other changes
   // (SetText, Append, ReplaceBytes, Lines) end what can be undone.
   void Undo();
   void Redo();

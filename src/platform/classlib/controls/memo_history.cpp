@@ -18,6 +18,8 @@ bool TMemoHistory::ContinuesTyping(const TMemoEdit& edit) const {
 }
 
 void TMemoHistory::Record(TMemoEdit edit) {
+  if (holdsReplacement_)
+    Clear();
   undone_.clear();
   if (eventOpen_ || ContinuesTyping(edit))
     done_.back().push_back(std::move(edit));
@@ -26,10 +28,17 @@ void TMemoHistory::Record(TMemoEdit edit) {
   eventOpen_ = true;
 }
 
+void TMemoHistory::RecordReplacement(TMemoEdit edit) {
+  Clear();
+  done_.push_back({std::move(edit)});
+  holdsReplacement_ = true;
+}
+
 void TMemoHistory::Clear() {
   done_.clear();
   undone_.clear();
   eventOpen_ = false;
+  holdsReplacement_ = false;
 }
 
 const TMemoHistory::TStep* TMemoHistory::Undo() {

@@ -1,7 +1,9 @@
 // The user's own edits of a memo, for Ctrl+Z and its redo. Each step is what
 // one key or paste changed, in bytes; a run of typing at one place is one step.
 // The memo clears the history whenever the program changes its text, so no
-// step ever reaches back across text that the program put there.
+// step ever reaches back across text that the program put there. The one
+// exception is a replacement of the whole text the program makes undoable:
+// it is then the history's only step, until the next edit ends it.
 #pragma once
 
 #include <cstddef>
@@ -22,6 +24,8 @@ public:
   // The next Record starts a step of its own (or continues a run of typing).
   void BeginEvent() { eventOpen_ = false; }
   void Record(TMemoEdit edit);
+  // The history becomes this one step, which Record ends.
+  void RecordReplacement(TMemoEdit edit);
   void Clear();
 
   // The step to take back (its edits in the order they were made), or none;
@@ -35,4 +39,5 @@ private:
   std::vector<TStep> done_;
   std::vector<TStep> undone_;
   bool eventOpen_ = false;
+  bool holdsReplacement_ = false;
 };

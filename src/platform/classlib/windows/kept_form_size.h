@@ -21,6 +21,6 @@ std::optional<TKeptSize> ParseKeptSize(std::string_view text, TKeptSize least, T
 // minimum and the host's work area (a missing or garbled file leaves the form
 // as it is), then writes every new size of the form there, a moment after the
 // resizing stops. A write goes to a new file renamed over the old one, so a
-// kill at any point leaves one whole file. REQUIRES: the form lives as long
-// as the environment in force.
+// kill at any point leaves one whole file. REQUIRES: the environment in
+// force outlives the form.
 void KeepFormSize(TCustomForm& form, const std::string& path);

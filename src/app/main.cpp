@@ -5,12 +5,14 @@
 #include "calculator/calc_pictures.h"
 #include "calculator/calculator_classes.h"
 #include "platform/classlib/windows/application.h"
+#include "platform/classlib/windows/kept_form_size.h"
 #include "platform/core/x11/single_instance.h"
 #include "platform/core/x11/windows.h"
 #include "receipt/receipt_safekeeping.h"
 #include "receipt/receipt_window.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -64,6 +66,9 @@ int main() {
   Application->CreateForm(Form1);
   Form1->SetCaption(kWindowTitle);
   StartKeepingReceipt(*Form1);
+  // Beside the journal, whose start makes the folder; never in a receipt file.
+  if (const std::string folder = ProgramStateFolder(); !folder.empty())
+    KeepFormSize(*Form1, folder + "/window-size");
   Application->Run();
   // Only an end the user chose comes back here.
   EndKeepingReceipt();

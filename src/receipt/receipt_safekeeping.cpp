@@ -74,16 +74,20 @@ void WriteAndReport() {
 
 } // namespace
 
+std::string ProgramStateFolder() {
+  const std::string stateFolder = UserStateFolder();
+  return stateFolder.empty() ? stateFolder : stateFolder + "/tallystrip";
+}
+
 void StartKeepingReceipt(TKeptReceipt& receipt) {
   keeper.receipt = &receipt;
   keeper.environment = &CurrentEnvironment();
   keeper.failureShown = false;
-  const std::string stateFolder = UserStateFolder();
+  const std::string folder = ProgramStateFolder();
   std::optional<ReceiptState> restored;
   int error = ENOENT;
-  if (!stateFolder.empty()) {
-    keeper.journal =
-        std::make_unique<ReceiptJournal>(stateFolder + "/tallystrip", *keeper.environment);
+  if (!folder.empty()) {
+    keeper.journal = std::make_unique<ReceiptJournal>(folder, *keeper.environment);
     error = keeper.journal->Open(restored);
   }
   if (error) {

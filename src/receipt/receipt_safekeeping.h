@@ -23,6 +23,10 @@ protected:
   ~TKeptReceipt() = default;
 };
 
+// The program's folder in the user's state folder, which holds the journal;
+// empty when the user has no state folder.
+std::string ProgramStateFolder();
+
 // Opens the journal in the user's state folder, through the environment in
 // force, and puts back the receipt and pending keys an earlier run left; the
 // notice of that (or of a journal that cannot be kept) shows once the

@@ -102,11 +102,17 @@ int TForm1::WorkAreaHeight() const {
 }
 
 // Lays the window out for the device's screen: the tape over the full width,
-// the button row two pixels below it, the close button flush right.
+// the button row two pixels below it, the close button flush right. That
+// layout is the window's least size; a larger window, which only a desktop
+// gives, widens and lengthens the tape, and the buttons follow its bottom.
 void TForm1::FormCreate(TObject*) {
   SetWidth(WorkAreaWidth());
+  // The application gives the main window this height too, but only after
+  // this, when the tape's anchors would take it for a resize.
+  SetClientHeight(WorkAreaHeight());
   Memo1->SetWidth(Width());
   Memo1->SetHeight(WorkAreaHeight() - Image1->Height() - 6);
+  Memo1->SetAnchors(akLeft | akTop | akRight | akBottom);
   Image1->SetLeft(Memo1->Left());
   Image1->SetBorderSpacing({0, 2, 0, 0, 0});
   Image1->SetAnchorSide(akTop, Memo1, asrBottom);
@@ -124,6 +130,7 @@ void TForm1::FormCreate(TObject*) {
   Image3->SetAnchors(akTop | akLeft);
   for (TImage* image : {Image1, Image2, Image3, Image4})
     image->SetVisible(true);
+  SetConstraints({Width(), Height(), 0, 0});
   // Every change of the tape, whatever made it (an entry, the user's typing,
   // a clear, a load), goes to the journal.
   Memo1->AddChangeListener([](TObject*) { ReceiptChanged(); });

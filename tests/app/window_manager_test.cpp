@@ -9,7 +9,12 @@ using WindowManagerHints = ReceiptSession;
 
 // The Motif hints' function bits for moving (4) and closing (32).
 constexpr long kMoveAndClose = 4 | 32;
+// ... for resizing (2) and minimising (8), and the maximise button's decoration bit.
+constexpr long kResize = 2, kMinimise = 8, kMaximiseButton = 64;
 
+// openbox reads no Motif functions and offers to maximise every window that
+// can be resized, so the window's own hints tell that it is not to be
+// maximised; window managers that read them (Mutter, KWin, xfwm4) keep to them.
 TEST_F(WindowManagerHints, ReceiptIsMinimisableButNotMaximisable) {
   StartReceipt();
   EXPECT_EQ(WindowClass(main_), "tallystrip.Tallystrip");
@@ -17,8 +22,10 @@ TEST_F(WindowManagerHints, ReceiptIsMinimisableButNotMaximisable) {
     return HasAtom(main_, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MINIMIZE") &&
            HasAtom(main_, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_CLOSE");
   }));
-  EXPECT_FALSE(HasAtom(main_, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MAXIMIZE_HORZ"));
-  EXPECT_FALSE(HasAtom(main_, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MAXIMIZE_VERT"));
+  const std::vector<long> motif = LongsProperty(main_, "_MOTIF_WM_HINTS");
+  ASSERT_EQ(motif.size(), 5u);
+  EXPECT_EQ(motif[1], kMoveAndClose | kResize | kMinimise);
+  EXPECT_EQ(motif[2] & kMaximiseButton, 0);
   EXPECT_TRUE(LongsProperty(main_, "WM_TRANSIENT_FOR").empty());
 }
 
@@ -111,5 +118,66 @@ TEST_F(WindowManagerHints, OnTheDevicesScreenTheCalculatorIsCentredOverTheReceip
   EXPECT_NEAR(shown.y + shown.height / 2, receipt.y + receipt.height / 2, 1);
   CloseCalculator(calculator);
 }
+
+// The receipt window grows, at scale S: the window manager may size it down
+// to the device layout and no smaller; a larger window moves the
+// button row with the tape's bottom, and the next start opens as large.
+class GrownReceipt : public ReceiptSession, public testing::WithParamInterface<int> {
+protected:
+  // The picture buttons' middles at a device window of 400 x 500: under the
+  // menu bar, two pixels below a tape of 500 - 26 - 56.
+  static constexpr int kRowMiddleY = 26 + 418 + 2 + 25, kCalculatorX = 25, kCloseX = 350 + 25;
+};
+
+TEST_P(GrownReceipt, TheUserResizesItDownToTheDeviceLayoutAndItKeepsTheSize) {
+  const int s = GetParam();
+  UseScreenOfSize(1920, 1080);
+  SetVariable("TALLYSTRIP_SCALE", std::to_string(s));
+  StartReceipt();
+  XSizeHints hints{};
+  long supplied = 0;
+  ASSERT_TRUE(XGetWMNormalHints(display_, main_, &hints, &supplied));
+  EXPECT_EQ(hints.min_width, 238 * s);
+  EXPECT_EQ(hints.min_height, 266 * s);
+  EXPECT_TRUE(Eventually(
+      [&] { return HasAtom(main_, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_RESIZE"); }));
+
+  const auto sizedAs = [&](int width, int height) {
+    return Eventually([&] {
+      const Rect area = ClientRect(main_);
+      return area.width == width && area.height == height;
+    });
+  };
+  Xdotool("windowsize " + std::to_string(main_) + " 100 100");
+  EXPECT_TRUE(sizedAs(238 * s, 266 * s));
+  Xdotool("windowsize " + std::to_string(main_) + " " + std::to_string(400 * s) + " " +
+          std::to_string(500 * s));
+  ASSERT_TRUE(sizedAs(400 * s, 500 * s));
+  ClickAt(main_, kCalculatorX * s, kRowMiddleY * s);
+  const Window calculator = ShownWindow("Calculator");
+  ASSERT_NE(calculator, 0u) << Output(program_);
+  Type("12+3=");
+  ClickAt(calculator, kOkX * s, kOkY * s);
+  EXPECT_TRUE(Eventually([&] { return WindowsTitled("Calculator").empty(); }));
+  const std::filesystem::path kept = folder_ / "state/tallystrip/window-size";
+  EXPECT_TRUE(Eventually([&] {
+    std::ifstream file(kept);
+    std::string text;
+    std::getline(file, text);
+    return text == "400 500";
+  }));
+  ClickAt(main_, kCloseX * s, kRowMiddleY * s);
+  EXPECT_EQ(ExitStatus(program_), 0);
+
+  program_ = Start(kProgram);
+  main_ = ShownWindow();
+  ASSERT_NE(main_, 0u) << Output(program_);
+  EXPECT_TRUE(sizedAs(400 * s, 500 * s));
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, GrownReceipt, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "Scale" + std::to_string(info.param);
+                         });
 
 } // namespace

@@ -2,10 +2,12 @@
 #include "platform/classlib/controls/image.h"
 #include "platform/classlib/controls/memo.h"
 #include "platform/classlib/controls/panel.h"
+#include "platform/classlib/host/display_scale.h"
 #include "platform/classlib/testing/test_kit.h"
 #include "platform/classlib/windows/form.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -27,34 +29,43 @@ void PrintTo(const Bounds& b, std::ostream* os) {
 
 // The receipt window's row of picture buttons under its memo, laid out as its
 // FormCreate does for a 240 x 268 work area.
+struct ReceiptLayout {
+  ReceiptLayout() {
+    form.SetBounds(0, 0, 229, 223);
+    memo->SetParent(&form);
+    memo->SetBounds(0, 0, 226, 136);
+    for (int i = 0; i < 4; ++i) {
+      images[i] = new TImage(&form);
+      images[i]->SetParent(&form);
+      images[i]->SetBounds(8 + 56 * i, 144, 50, 50);
+    }
+    form.SetWidth(240 - 2);
+    memo->SetWidth(form.Width());
+    memo->SetHeight(268 - 26 - 2 - 50 - 6);
+    images[0]->SetLeft(memo->Left());
+    images[0]->SetAnchorSide(akTop, memo, asrBottom);
+    images[0]->SetBorderSpacing({.Top = 2});
+    images[3]->SetAnchorSide(akTop, memo, asrBottom);
+    images[3]->SetBorderSpacing({.Top = 2});
+    images[3]->SetAnchorSide(akRight, memo, asrRight);
+    images[3]->SetAnchors(akTop | akRight);
+    for (int i = 1; i <= 2; ++i) {
+      images[i]->SetAnchorSide(akTop, memo, asrBottom);
+      images[i]->SetAnchorSide(akLeft, images[i - 1], asrRight);
+      images[i]->SetBorderSpacing({.Left = 4, .Top = 2});
+      images[i]->SetAnchors(akTop | akLeft);
+    }
+  }
+
+  TForm form{nullptr};
+  TMemo* memo = new TMemo(&form);
+  std::array<TImage*, 4> images{};
+};
+
 TEST(Layout, ButtonsAnchoredBelowTheMemoAndFlushRight) {
-  TForm form(nullptr);
-  form.SetBounds(0, 0, 229, 223);
-  auto* memo = new TMemo(&form);
-  memo->SetParent(&form);
-  memo->SetBounds(0, 0, 226, 136);
-  std::array<TImage*, 4> images;
-  for (int i = 0; i < 4; ++i) {
-    images[i] = new TImage(&form);
-    images[i]->SetParent(&form);
-    images[i]->SetBounds(8 + 56 * i, 144, 50, 50);
-  }
-  form.SetWidth(240 - 2);
-  memo->SetWidth(form.Width());
-  memo->SetHeight(268 - 26 - 2 - 50 - 6);
-  images[0]->SetLeft(memo->Left());
-  images[0]->SetAnchorSide(akTop, memo, asrBottom);
-  images[0]->SetBorderSpacing({.Top = 2});
-  images[3]->SetAnchorSide(akTop, memo, asrBottom);
-  images[3]->SetBorderSpacing({.Top = 2});
-  images[3]->SetAnchorSide(akRight, memo, asrRight);
-  images[3]->SetAnchors(akTop | akRight);
-  for (int i = 1; i <= 2; ++i) {
-    images[i]->SetAnchorSide(akTop, memo, asrBottom);
-    images[i]->SetAnchorSide(akLeft, images[i - 1], asrRight);
-    images[i]->SetBorderSpacing({.Left = 4, .Top = 2});
-    images[i]->SetAnchors(akTop | akLeft);
-  }
+  ReceiptLayout layout;
+  TMemo* memo = layout.memo;
+  const std::array<TImage*, 4>& images = layout.images;
   EXPECT_EQ(BoundsOf(*memo), (Bounds{0, 0, 238, 184}));
   EXPECT_EQ(BoundsOf(*images[0]), (Bounds{0, 186, 50, 50}));
   EXPECT_EQ(BoundsOf(*images[1]), (Bounds{54, 186, 50, 50}));
@@ -65,6 +76,44 @@ TEST(Layout, ButtonsAnchoredBelowTheMemoAndFlushRight) {
   memo->SetBounds(0, 0, 200, 100);
   EXPECT_EQ(BoundsOf(*images[1]), (Bounds{54, 102, 50, 50}));
   EXPECT_EQ(BoundsOf(*images[3]), (Bounds{150, 102, 50, 50}));
+}
+
+// The host resizes the shown window, at scale S, to a client area of the
+// host pixels given; the memo anchored to all four sides fills it, less the
+// button row's 56 pixels below, and the row follows the memo's bottom. A host
+// size between two device sizes lays out for the smaller one.
+TEST(Layout, ASizeableFormsAnchoredChildrenFollowTheHostsResize) {
+  struct Case {
+    double scale;
+    int hostWidth, hostHeight;
+    int width, height; // the client area, in device pixels
+  };
+  const Case cases[] = {
+      {1, 400, 500, 400, 500},  {1, 238, 240, 238, 240},  {1, 300, 260, 300, 260},
+      {2, 800, 1000, 400, 500}, {2, 801, 1001, 400, 500}, {1.5, 601, 751, 400, 500},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scale << ": " << c.hostWidth << " x " << c.hostHeight);
+    SetDisplayScale(c.scale);
+    ReceiptLayout layout;
+    layout.form.SetClientHeight(240);
+    layout.memo->SetAnchors(akLeft | akTop | akRight | akBottom);
+    layout.form.SetBorderStyle(bsSizeable);
+    layout.form.Show();
+    WaitUntilShown(layout.form);
+    // Through a larger size first, so that the layout also comes back down.
+    ResizeWindow(layout.form, c.hostWidth + 50, c.hostHeight + 70);
+    ResizeWindow(layout.form, c.hostWidth, c.hostHeight);
+    ASSERT_EQ(layout.form.Window().w(), c.hostWidth);
+    EXPECT_EQ(layout.form.ClientWidth(), c.width);
+    EXPECT_EQ(layout.form.ClientHeight(), c.height);
+    EXPECT_EQ(BoundsOf(*layout.memo), (Bounds{0, 0, c.width, c.height - 56}));
+    const int lefts[] = {0, 54, 108, c.width - 50};
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(BoundsOf(*layout.images[i]), (Bounds{lefts[i], c.height - 54, 50, 50})) << i;
+    EXPECT_LE(layout.memo->Widget().w(), c.hostWidth);
+  }
+  SetDisplayScale(1);
 }
 
 TEST(Layout, DockedPanelsShareTheParentInsideItsBevels) {

@@ -329,13 +329,13 @@ bool TWinControl::TakeModalResult(int) {
 
 void TWinControl::BoundsChanged(int oldWidth, int oldHeight) {
   if (oldWidth != Width() || oldHeight != Height())
-    FollowParentEdges(oldWidth, oldHeight);
+    FollowParentEdges(Width() - oldWidth, Height() - oldHeight);
   Realign();
 }
 
-// Edges anchored to the parent's far edges without a control keep their distance to them.
-void TWinControl::FollowParentEdges(int oldWidth, int oldHeight) {
-  const int dw = Width() - oldWidth, dh = Height() - oldHeight;
+void TWinControl::FollowParentEdges(int dw, int dh) {
+  if (dw == 0 && dh == 0)
+    return;
   realigning_ = true;
   for (TControl* c : ChildControls()) {
     if (c->Align() != alNone)

@@ -133,11 +133,13 @@ protected:
   // The area the aligned children share, inside the control's own borders.
   virtual void AlignArea(int& left, int& top, int& width, int& height) const;
   void BoundsChanged(int oldWidth, int oldHeight) override;
+  // The area for the children grew by dw and dh: edges anchored to its far
+  // edges without a control keep their distance to them.
+  void FollowParentEdges(int dw, int dh);
 
 private:
   // The child controls in their order.
   std::vector<TControl*> ChildControls() const;
-  void FollowParentEdges(int oldWidth, int oldHeight);
   void Dock(const std::vector<TControl*>& children);
   void FitChildren(const std::vector<TControl*>& children);
 

@@ -110,6 +110,14 @@ void ShowWithWindowManagerHints(Fl_Window& window, TBorderStyle style, TBorderIc
   XFlush(fl_display);
 }
 
+void RewriteWindowManagerHints(Fl_Window& window, TBorderStyle style, TBorderIcons icons,
+                               Fl_Window* transientFor) {
+  if (!window.shown())
+    return;
+  WriteHints(window, style, icons, transientFor, InternHintAtoms());
+  XFlush(fl_display);
+}
+
 TFrameExtents FrameExtents(Fl_Window& window) {
   TFrameExtents extents;
   if (!window.shown())

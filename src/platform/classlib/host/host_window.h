@@ -20,6 +20,11 @@ struct TFrameExtents {
 void ShowWithWindowManagerHints(Fl_Window& window, TBorderStyle style, TBorderIcons icons,
                                 Fl_Window* transientFor);
 
+// Writes those hints again on a shown window: FLTK replaces the Motif hints
+// with its own whenever the window's size range is set.
+void RewriteWindowManagerHints(Fl_Window& window, TBorderStyle style, TBorderIcons icons,
+                               Fl_Window* transientFor);
+
 TFrameExtents FrameExtents(Fl_Window& window);
 
 // Gives the window the keyboard focus, through the window manager when there is

@@ -124,6 +124,16 @@ TPixels Snapshot(TControl& control) {
   return out;
 }
 
+void ResizeWindow(TCustomForm& form, int width, int height) {
+  Fl_Window& window = form.Window();
+  const int oldWidth = window.w(), oldHeight = window.h();
+  XResizeWindow(fl_display, fl_xid(&window), width, height);
+  XFlush(fl_display);
+  for (int round = 0; round < 300 && window.w() == oldWidth && window.h() == oldHeight; ++round)
+    Fl::wait(0.01);
+  Fl::flush();
+}
+
 TDrawnSize DrawnSize(TCustomForm& form) {
   XWindowAttributes attributes{};
   XSync(fl_display, False);

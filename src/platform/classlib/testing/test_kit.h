@@ -37,5 +37,10 @@ struct TDrawnSize {
 };
 // The size of the form's shown window as the X server has it.
 TDrawnSize DrawnSize(TCustomForm& form);
+// Asks the X server to give the form's window this size in the host's
+// pixels, as a user dragging its border does (a window manager, when one
+// runs, takes the request and applies its limits), and returns once the form
+// has a new size or after a few seconds.
+void ResizeWindow(TCustomForm& form, int width, int height);
 // Waits until the form is mapped and drawn.
 void WaitUntilShown(TCustomForm& form);

@@ -28,6 +28,15 @@ public:
     StopListening(*this);
     Fl_Double_Window::hide();
   }
+
+  // The window manager's resizes come here as well as the program's.
+  void resize(int x, int y, int width, int height) override {
+    const bool sized = width != w() || height != h();
+    Fl_Double_Window::resize(x, y, width, height);
+    if (sized)
+      if (auto* form = dynamic_cast<TCustomForm*>(TControl::FromWidget(this)))
+        form->WindowResized();
+  }
 };
 
 namespace {
@@ -68,6 +77,12 @@ int HandleKey(Fl_Window* window) {
   return 1;
 }
 
+// The device pixels that lie wholly within a length of host pixels.
+int WholeDevicePixels(int hostPixels) {
+  const int device = ToDevicePixels(hostPixels);
+  return ToHostPixels(device) > hostPixels ? device - 1 : device;
+}
+
 struct TWorkArea {
   int x, y, w, h;
 };
@@ -97,6 +112,8 @@ TCustomForm::TCustomForm(TComponent* AOwner)
   Window().callback(WindowCallback);
   Window().xclass(kWindowClass);
   SetColor(clBtnFace);
+  laidOutWidth_ = ClientAreaWidth();
+  laidOutHeight_ = ClientAreaHeight();
   SetBounds(0, 0, 320, 240);
   icon_.OnChange = [this] { Window().icon(icon_.Image()); };
 }
@@ -139,11 +156,23 @@ Fl_Window& TCustomForm::Window() const {
 }
 
 int TCustomForm::ClientWidth() const {
-  return ToDevicePixels(client_->w());
+  return ClientAreaWidth();
 }
 
 int TCustomForm::ClientHeight() const {
-  return ToDevicePixels(client_->h());
+  return ClientAreaHeight();
+}
+
+int TCustomForm::ClientAreaWidth() const {
+  return WholeDevicePixels(client_->w());
+}
+
+int TCustomForm::ClientAreaHeight() const {
+  return WholeDevicePixels(client_->h());
+}
+
+void TCustomForm::AddResizeListener(std::function<void()> listener) {
+  resizeListeners_.push_back(std::move(listener));
 }
 
 void TCustomForm::SetClientWidth(int width) {
@@ -156,7 +185,7 @@ void TCustomForm::SetClientHeight(int height) {
 
 void TCustomForm::SetWidgetBounds(int left, int top, int width, int height) {
   Window().resize(ToHostPixels(left), ToHostPixels(top), ToHostPixels(width), ToHostPixels(height));
-  LayOutClient();
+  ApplySizeRange();
 }
 
 bool TCustomForm::TakeModalResult(TModalResult result) {
@@ -175,20 +204,58 @@ void TCustomForm::SetMenu(TMainMenu* menu) {
   LayOutClient();
 }
 
-// The menu bar runs along the top of the window and the client area fills the rest.
 void TCustomForm::LayOutClient() {
+  WindowResized();
+  ApplySizeRange();
+}
+
+void TCustomForm::WindowResized() {
+  PlaceClient();
+  FollowClientSize();
+}
+
+// The menu bar runs along the top of the window and the client area fills the rest.
+void TCustomForm::PlaceClient() {
   const int menuHeight = menu_ ? ToHostPixels(menu_->BarHeight()) : 0;
   const int width = Window().w(), height = Window().h();
   if (menu_)
     menu_->PlaceBar(0, 0, width, menuHeight);
   // A plain group moves its children along with itself.
   client_->resize(0, menuHeight, width, std::max(0, height - menuHeight));
-  const bool fixed = borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin;
-  if (fixed)
-    Window().size_range(width, height, width, height);
-  else
-    Window().size_range(1, 1);
   Window().redraw();
+}
+
+void TCustomForm::FollowClientSize() {
+  const int width = ClientAreaWidth(), height = ClientAreaHeight();
+  if (width == laidOutWidth_ && height == laidOutHeight_)
+    return;
+  FollowParentEdges(width - laidOutWidth_, height - laidOutHeight_);
+  laidOutWidth_ = width;
+  laidOutHeight_ = height;
+  Realign();
+  for (const std::function<void()>& listener : resizeListeners_)
+    listener();
+}
+
+// A fixed window's range is its size; FLTK rewrites the Motif hints with it,
+// so a shown window gets the form's own back.
+void TCustomForm::ApplySizeRange() {
+  Fl_Window& window = Window();
+  const bool fixed = borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin;
+  const TSizeConstraints& limits = Constraints();
+  const auto hostLimit = [](int device) { return device > 0 ? ToHostPixels(device) : 0; };
+  if (fixed)
+    window.size_range(window.w(), window.h(), window.w(), window.h());
+  else
+    window.size_range(std::max(1, hostLimit(limits.MinWidth)),
+                      std::max(1, hostLimit(limits.MinHeight)), hostLimit(limits.MaxWidth),
+                      hostLimit(limits.MaxHeight));
+  RewriteWindowManagerHints(window, borderStyle_, borderIcons_, TransientOwner());
+}
+
+Fl_Window* TCustomForm::TransientOwner() const {
+  TCustomForm* opener = modal_ || borderStyle_ == bsDialog ? Opener() : nullptr;
+  return opener ? &opener->Window() : nullptr;
 }
 
 TCustomForm* TCustomForm::Opener() const {
@@ -247,9 +314,7 @@ void TCustomForm::Show() {
     return;
   }
   PlaceOnScreen();
-  TCustomForm* opener = modal_ || borderStyle_ == bsDialog ? Opener() : nullptr;
-  ShowWithWindowManagerHints(Window(), borderStyle_, borderIcons_,
-                             opener ? &opener->Window() : nullptr);
+  ShowWithWindowManagerHints(Window(), borderStyle_, borderIcons_, TransientOwner());
   ActivateWindow(Window());
 }
 

@@ -9,7 +9,9 @@
 #include "platform/classlib/pictures/picture.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class Fl_Window;
 class TMainMenu;
@@ -60,6 +62,14 @@ public:
   int ClientHeight() const;
   void SetClientWidth(int width);
   void SetClientHeight(int height);
+  // A host window sized between two device sizes lays its children out for
+  // the smaller one, so that none is cut off at the far edges.
+  int ClientAreaWidth() const override;
+  int ClientAreaHeight() const override;
+  // Called after every change of the form's size, the program's or the
+  // user's through the window manager, once the children follow it. A
+  // sizeable form's Constraints bound what the window manager lets the user choose.
+  void AddResizeListener(std::function<void()> listener);
 
   // The title bar's icon.
   TPicture& Icon() { return icon_; }
@@ -96,10 +106,21 @@ public:
 
 protected:
   void SetWidgetBounds(int left, int top, int width, int height) override;
+  // The window's resize has already placed the children.
+  void BoundsChanged(int, int) override {}
   // A button's modal result becomes the form's.
   bool TakeModalResult(TModalResult result) override;
 
 private:
+  friend class TFormWindow;
+  // The window has a new size, from the program or from the window manager.
+  void WindowResized();
+  void PlaceClient();
+  void FollowClientSize();
+  // The window manager's limits for the size, from the border style and Constraints.
+  void ApplySizeRange();
+  // The window a dialog or modal showing belongs to.
+  Fl_Window* TransientOwner() const;
   void PlaceOnScreen();
   bool PlaceBeside(TCustomForm& other);
   // The form this one belongs to: its owning form, else the main form.
@@ -108,6 +129,9 @@ private:
   TButton* FindButton(bool (TButton::*role)() const) const;
 
   Fl_Group* client_;
+  // The client size, in device pixels, the children were last placed for.
+  int laidOutWidth_ = 0, laidOutHeight_ = 0;
+  std::vector<std::function<void()>> resizeListeners_;
   TPicture icon_;
   TMainMenu* menu_ = nullptr;
   TBorderStyle borderStyle_ = bsSizeable;

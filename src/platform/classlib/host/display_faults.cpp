@@ -1,0 +1,104 @@
+#include "platform/classlib/host/display_faults.h"
+
+#include "platform/classlib/fltk_tuning/destroyed_window.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct TNotedError {
+  unsigned long serial;
+  bool missingResource;
+};
+
+std::function<void(Fl_Window&)> windowGone;
+std::function<void()> fatalError;
+XErrorHandler othersHandler = nullptr;
+// The codes of the errors that name a resource that is not there: a window,
+// a drawable, and the RENDER picture and DOUBLE-BUFFER buffer drawn on one.
+std::vector<int> missingResourceCodes{BadWindow, BadDrawable};
+// The server reports errors as it meets them, ahead of the events before them
+// that the program has yet to handle; they are judged once those are handled.
+std::vector<TNotedError> noted;
+// The request after which another client first destroyed one of our windows.
+std::optional<unsigned long> firstDestroyedAt;
+
+void AddExtensionErrorCode(const char* extension, int offset) {
+  int opcode, firstEvent, firstError;
+  if (XQueryExtension(fl_display, extension, &opcode, &firstEvent, &firstError))
+    missingResourceCodes.push_back(firstError + offset);
+}
+
+int NoteError(Display* display, XErrorEvent* error) {
+  // GTK's dialog has a connection and an error handler of its own.
+  if (display != fl_display)
+    return othersHandler ? othersHandler(display, error) : 0;
+  noted.push_back({error->serial, std::ranges::find(missingResourceCodes, error->error_code) !=
+                                      missingResourceCodes.end()});
+  return 0;
+}
+
+int EndOnLostConnection(Display*) {
+  fatalError();
+  return 0; // never reached: Xlib would end the process
+}
+
+// GTK sets its handler for the whole process when its dialog first opens.
+void KeepOurErrorHandler() {
+  const XErrorHandler previous = XSetErrorHandler(NoteError);
+  if (previous != NoteError)
+    othersHandler = previous;
+}
+
+bool Excused(const TNotedError& error) {
+  return error.missingResource && firstDestroyedAt && error.serial > *firstDestroyedAt;
+}
+
+void JudgeNotedErrors(void*) {
+  KeepOurErrorHandler();
+  // A DestroyNotify still queued may excuse the errors that followed it.
+  if (noted.empty() || XQLength(fl_display) > 0)
+    return;
+  const bool fatal = !std::ranges::all_of(noted, Excused);
+  noted.clear();
+  if (fatal)
+    fatalError();
+}
+
+int ForgetDestroyedWindows(void* event, void*) {
+  const XEvent& xevent = *static_cast<XEvent*>(event);
+  if (xevent.type != DestroyNotify)
+    return 0;
+  // FLTK forgets the windows it destroys itself before it destroys them.
+  Fl_Window* window = fl_find(xevent.xdestroywindow.window);
+  if (!window)
+    return 0;
+  if (!firstDestroyedAt)
+    firstDestroyedAt = xevent.xany.serial;
+  ForgetDestroyedWindow(*window);
+  windowGone(*window);
+  return 1;
+}
+
+} // namespace
+
+void WatchDisplayFaults(std::function<void(Fl_Window&)> onWindowGone,
+                        std::function<void()> onFatalError) {
+  const bool first = !fatalError;
+  windowGone = std::move(onWindowGone);
+  fatalError = std::move(onFatalError);
+  if (!first)
+    return;
+  AddExtensionErrorCode("RENDER", 1);        // BadPicture
+  AddExtensionErrorCode("DOUBLE-BUFFER", 0); // BadBuffer
+  KeepOurErrorHandler();
+  XSetIOErrorHandler(EndOnLostConnection);
+  Fl::add_system_handler(ForgetDestroyedWindows, nullptr);
+  Fl::add_check(JudgeNotedErrors);
+}

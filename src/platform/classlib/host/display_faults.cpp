@@ -23,8 +23,8 @@ XErrorHandler othersHandler = nullptr;
 // The codes of the errors that name a resource that is not there: a window,
 // a drawable, and the RENDER picture and DOUBLE-BUFFER buffer drawn on one.
 std::vector<int> missingResourceCodes{BadWindow, BadDrawable};
-// The server reports errors as it meets them, ahead of the events before them
-// that the program has yet to handle; they are judged once those are handled.
+// Xlib hands an error over as soon as it reads it, while the events read
+// before it may still wait to be handled: errors are judged once those are.
 std::vector<TNotedError> noted;
 // The request after which another client first destroyed one of our windows.
 std::optional<unsigned long> firstDestroyedAt;
@@ -46,7 +46,7 @@ int NoteError(Display* display, XErrorEvent* error) {
 
 int EndOnLostConnection(Display*) {
   fatalError();
-  return 0; // never reached: Xlib would end the process
+  return 0; // Xlib ends the process once this returns
 }
 
 // GTK sets its handler for the whole process when its dialog first opens.

@@ -14,33 +14,40 @@ namespace {
 
 struct TNotedError {
   unsigned long serial;
-  bool missingResource;
+  int code;
 };
 
 std::function<void(Fl_Window&)> windowGone;
 std::function<void()> fatalError;
 XErrorHandler othersHandler = nullptr;
-// The codes of the errors that name a resource that is not there: a window,
-// a drawable, and the RENDER picture and DOUBLE-BUFFER buffer drawn on one.
-std::vector<int> missingResourceCodes{BadWindow, BadDrawable};
 // Xlib hands an error over as soon as it reads it, while the events read
 // before it may still wait to be handled: errors are judged once those are.
 std::vector<TNotedError> noted;
 // The request after which another client first destroyed one of our windows.
 std::optional<unsigned long> firstDestroyedAt;
 
-void AddExtensionErrorCode(const char* extension, int offset) {
+int ExtensionErrorCode(const char* extension, int offset) {
   int opcode, firstEvent, firstError;
-  if (XQueryExtension(fl_display, extension, &opcode, &firstEvent, &firstError))
-    missingResourceCodes.push_back(firstError + offset);
+  return XQueryExtension(fl_display, extension, &opcode, &firstEvent, &firstError)
+             ? firstError + offset
+             : 0;
+}
+
+// The errors that name a resource that is not there: a window, a drawable, and
+// the RENDER picture and DOUBLE-BUFFER buffer drawn on one. Looked up at the
+// first error, so that a start pays no round trip for them.
+bool AboutMissingResource(int code) {
+  static const int missingResourceCodes[] = {BadWindow, BadDrawable,
+                                             ExtensionErrorCode("RENDER", 1),         // BadPicture
+                                             ExtensionErrorCode("DOUBLE-BUFFER", 0)}; // BadBuffer
+  return std::ranges::find(missingResourceCodes, code) != std::end(missingResourceCodes);
 }
 
 int NoteError(Display* display, XErrorEvent* error) {
   // GTK's dialog has a connection and an error handler of its own.
   if (display != fl_display)
     return othersHandler ? othersHandler(display, error) : 0;
-  noted.push_back({error->serial, std::ranges::find(missingResourceCodes, error->error_code) !=
-                                      missingResourceCodes.end()});
+  noted.push_back({error->serial, error->error_code});
   return 0;
 }
 
@@ -57,7 +64,7 @@ void KeepOurErrorHandler() {
 }
 
 bool Excused(const TNotedError& error) {
-  return error.missingResource && firstDestroyedAt && error.serial > *firstDestroyedAt;
+  return firstDestroyedAt && error.serial > *firstDestroyedAt && AboutMissingResource(error.code);
 }
 
 void JudgeNotedErrors(void*) {
@@ -95,8 +102,6 @@ void WatchDisplayFaults(std::function<void(Fl_Window&)> onWindowGone,
   fatalError = std::move(onFatalError);
   if (!first)
     return;
-  AddExtensionErrorCode("RENDER", 1);        // BadPicture
-  AddExtensionErrorCode("DOUBLE-BUFFER", 0); // BadBuffer
   KeepOurErrorHandler();
   XSetIOErrorHandler(EndOnLostConnection);
   Fl::add_system_handler(ForgetDestroyedWindows, nullptr);

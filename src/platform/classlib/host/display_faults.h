@@ -12,6 +12,5 @@ class Fl_Window;
 // Errors the server reports about windows and drawing surfaces that have gone
 // that way are passed over; any other error runs onFatalError between two
 // events, and a lost connection runs it at once. A later call replaces both.
-// REQUIRES: the display is open.
 void WatchDisplayFaults(std::function<void(Fl_Window&)> onWindowGone,
                         std::function<void()> onFatalError);

@@ -13,7 +13,7 @@ namespace {
 constexpr int kMenuTitleX = 20, kMenuTitleY = 13;
 constexpr int kClosePictureX = 188 + 25, kClosePictureY = 26 + 186 + 25;
 
-enum class End { Kill, Terminate, HangUp, ExitCommand, ClosePicture, WindowClose };
+enum class End { Kill, Terminate, HangUp, WindowDestroyed, ExitCommand, ClosePicture, WindowClose };
 
 struct EndCase {
   const char* name;
@@ -25,6 +25,7 @@ const EndCase kEnds[] = {
     {"SIGKILL", End::Kill, true},
     {"SIGTERM", End::Terminate, true},
     {"SIGHUP", End::HangUp, true},
+    {"window destroyed by another program", End::WindowDestroyed, true},
     {"exit command", End::ExitCommand, false},
     {"close picture", End::ClosePicture, false},
     {"window close", End::WindowClose, false},
@@ -87,6 +88,9 @@ protected:
       break;
     case End::HangUp:
       kill(program_.pid, SIGHUP);
+      break;
+    case End::WindowDestroyed:
+      Xdotool("windowclose " + std::to_string(main_));
       break;
     case End::ExitCommand: {
       const int popups = PopupsShown();
@@ -181,11 +185,14 @@ TEST_F(ReceiptJournalEnd, ChosenEndsRemoveTheReceiptAndOthersKeepItForTheNextSta
 
     EndProgram(way.end);
     const int status = EndStatus();
-    // A request to end still ends by that signal; a chosen end exits with 0.
+    // A request to end still ends by that signal; a chosen end exits with 0,
+    // a lost window with 1.
     if (way.end == End::Terminate || way.end == End::HangUp) {
       EXPECT_TRUE(WIFSIGNALED(status) &&
                   WTERMSIG(status) == (way.end == End::Terminate ? SIGTERM : SIGHUP))
           << status;
+    } else if (way.end == End::WindowDestroyed) {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     } else if (!way.keeps) {
       EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     }

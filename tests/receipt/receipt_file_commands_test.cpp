@@ -124,7 +124,16 @@ TEST_F(ReceiptCommands, EscapeInTheDialogWritesAndShowsNothing) {
   EXPECT_TRUE(SavedNames(folder).empty());
 }
 
-TEST_F(ReceiptCommands, AFileThatCannotBeCreatedReachesTheErrorReport) {
+// Whether the picture shows that face: the pressed and released faces differ
+// at the top-left corner (the bevel) and in the middle.
+bool ShowsFace(TImage& image, const std::string& face) {
+  TPicture expected;
+  expected.LoadFromResourceName(face, "BMP");
+  return image.Picture().Pixel(0, 0) == expected.Pixel(0, 0) &&
+         image.Picture().Pixel(25, 25) == expected.Pixel(25, 25);
+}
+
+TEST_F(ReceiptCommands, AFileThatCannotBeCreatedReachesTheErrorReportAndTheSavePictureIsUp) {
   form->Memo1->SetText("typed\r\n");
   const std::string name(300, 'n');
   ShownBox box;
@@ -137,6 +146,7 @@ TEST_F(ReceiptCommands, AFileThatCannotBeCreatedReachesTheErrorReport) {
   EXPECT_EQ(box.caption, "Tallystrip");
   EXPECT_EQ(box.icon, miError);
   EXPECT_TRUE(SavedNames(folder).empty());
+  EXPECT_TRUE(ShowsFace(*form->Image2, "save"));
 }
 
 // Queues the picker's part of a load: browse to the file, tap it, OK.

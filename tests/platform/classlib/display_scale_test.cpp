@@ -32,6 +32,29 @@ TEST(DisplayScale, TakenFromTheOwnSettingThenXftDpiThenGdkScaleToAQuarter) {
   }
 }
 
+// The receipt window, 238 × 266 device pixels, on screens of several sizes,
+// with and without a window manager's frame (both sides together).
+TEST(DisplayScale, IsLoweredInQuartersUntilTheMainWindowFitsTheWorkArea) {
+  struct FitCase {
+    TScreenRoom room;
+    double wanted;
+    double scale;
+  } cases[] = {
+      {{1920, 1080, 2, 21}, 4, 3.75}, // 952 × 1064 and a title bar would run off
+      {{1920, 1080, 0, 0}, 4, 4},     {{1920, 1050, 2, 21}, 4, 3.75}, {{1024, 768, 2, 21}, 4, 2.75},
+      {{1024, 768, 2, 21}, 2, 2},     {{800, 600, 2, 21}, 2.5, 2},    {{640, 480, 2, 21}, 4, 1.5},
+      {{500, 2000, 2, 21}, 4, 2}, // too narrow, not too low
+      {{320, 240, 2, 21}, 3, 1},  // nothing fits: the device's own size
+      {{3840, 2160, 2, 21}, 1, 1},
+  };
+  for (const FitCase& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.room.WorkWidth << "x" << c.room.WorkHeight << " frame " << c.room.FrameWidth
+                 << "x" << c.room.FrameHeight << " at " << c.wanted);
+    EXPECT_EQ(ScaleThatFits(c.wanted, 238, 266, c.room), c.scale);
+  }
+}
+
 TEST(DisplayScale, EveryDevicePixelValueComesBackFromTheHostUnchanged) {
   for (double scale : {1.0, 1.25, 1.5, 1.75, 2.0, 2.5, 3.0, 4.0}) {
     SetDisplayScale(scale);

@@ -44,6 +44,25 @@ TEST(GtkScale, IsSplitIntoAWholeScaleAndAFontFactor) {
   SetDisplayScale(1);
 }
 
+// GTK sizes its fonts by Xft.dpi itself: at Xft.dpi 192 and a whole scale of
+// 2 they would be four times their size.
+TEST(GtkScale, FontsAreNotEnlargedAgainForXftDpi) {
+  struct Case {
+    double scale;
+    const char* xftDpi;
+    const char* gdkScale;
+    const char* gdkDpiScale;
+  } cases[] = {{2, "192", "2", "0.5"}, {1.5, "144", "1", "1"}, {2.5, "240", "2", "0.5"},
+               {1, "192", "1", "0.5"}, {3, "96", "3", "1"},    {2.5, nullptr, "2", "1.25"},
+               {2, "none", "2", "1"},  {1.25, "120", "1", "1"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.scale << " " << (c.xftDpi ? c.xftDpi : "-"));
+    const TGtkScale gtk = GtkScaleFor(c.scale, c.xftDpi);
+    EXPECT_EQ(gtk.Scale, c.gdkScale);
+    EXPECT_EQ(gtk.DpiScale, c.gdkDpiScale);
+  }
+}
+
 TEST(GtkScale, TheUsersOwnGtkScaleIsLeftAlone) {
   ForgetGtkScale();
   setenv("GDK_SCALE", "3", 1);

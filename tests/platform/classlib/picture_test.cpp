@@ -1,10 +1,12 @@
 #include "platform/classlib/controls/image.h"
 #include "platform/classlib/host/display_scale.h"
+#include "platform/classlib/objects/exceptions.h"
 #include "platform/classlib/objects/resources.h"
 #include "platform/classlib/pictures/picture.h"
 #include "platform/classlib/testing/test_kit.h"
 #include "platform/classlib/windows/application.h"
 #include "platform/classlib/windows/form.h"
+#include "platform/classlib/windows/message_box.h"
 
 #include <gtest/gtest.h>
 
@@ -306,6 +308,20 @@ TEST_F(ImageButton, ReleaseOverTheImageClicksBeforeMouseUp) {
   MouseDown(*image, 10, 10);
   MouseUp(*image, 40, 40);
   EXPECT_EQ(log, (std::vector<std::string>{"down", "click blue", "up"}));
+  EXPECT_EQ(FaceOnScreen(), "red");
+}
+
+TEST_F(ImageButton, ACommandThatFailsLetsThePictureUpBeforeTheErrorReport) {
+  image->OnClick = [](TObject*) { throw Exception("Unable to create file"); };
+  std::string report;
+  PushModalScript([&](TCustomForm& box) {
+    log.push_back("report " + FaceOnScreen());
+    report = dynamic_cast<TMessageForm&>(box).Text();
+    box.SetModalResult(mrOk);
+  });
+  ClickControl(*image);
+  EXPECT_EQ(log, (std::vector<std::string>{"down", "up", "report red"}));
+  EXPECT_EQ(report, ErrorReportText("Unable to create file"));
   EXPECT_EQ(FaceOnScreen(), "red");
 }
 

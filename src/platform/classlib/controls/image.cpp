@@ -77,8 +77,15 @@ void TImage::MousePressed(TMouseButton button, TShiftState shift, int x, int y) 
 void TImage::MouseReleased(TMouseButton button, TShiftState shift, int x, int y, bool inside) {
   const bool clicked = pressed_ && button == mbLeft && inside;
   pressed_ = false;
-  if (clicked)
-    Click();
+  if (clicked) {
+    // A command that fails still lets its picture up before the error report.
+    try {
+      Click();
+    } catch (...) {
+      Fire(OnMouseUp, this, button, shift, x, y);
+      throw;
+    }
+  }
   Fire(OnMouseUp, this, button, shift, x, y);
 }
 

@@ -1,6 +1,6 @@
 // TImage: shows a picture and reports mouse presses. A release over the image
-// runs OnClick first and then OnMouseUp; a release after sliding off runs
-// OnMouseUp only.
+// runs OnClick first and then OnMouseUp, even when OnClick throws; a release
+// after sliding off runs OnMouseUp only.
 #pragma once
 
 #include "platform/classlib/controls/control.h"

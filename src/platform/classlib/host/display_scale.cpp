@@ -1,6 +1,7 @@
 #include "platform/classlib/host/display_scale.h"
 
 #include "platform/classlib/host/host_display.h"
+#include "platform/core/device_profile.h"
 #include "platform/core/toolkit_variables.h"
 
 #include <FL/x.H>
@@ -14,7 +15,13 @@
 
 namespace {
 
-constexpr double minScale = 1, maxScale = 4;
+constexpr double minScale = 1, maxScale = 4, scaleStep = 0.25;
+
+// The main window runs down the device's work area, inside its borders.
+constexpr int mainWidth =
+    DeviceProfile.WorkArea.Right - DeviceProfile.WorkArea.Left - 2 * DeviceProfile.BorderWidth;
+constexpr int mainHeight =
+    DeviceProfile.WorkArea.Bottom - DeviceProfile.WorkArea.Top - 2 * DeviceProfile.BorderWidth;
 
 std::optional<double> PositiveNumber(const char* text) {
   if (!text || !*text)
@@ -46,18 +53,28 @@ std::string Decimal(double value) {
   return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
 }
 
-// GTK draws the file dialog and reads its scale when it starts, at the first
-// dialog: a whole factor for everything and one more for its fonts.
+// GTK reads its scale when it starts, at the first dialog.
 void HandScaleToGtk(double scale) {
-  const int whole = static_cast<int>(scale);
-  SetToolkitVariables(
-      {{"GDK_SCALE", std::to_string(whole)}, {"GDK_DPI_SCALE", Decimal(scale / whole)}});
+  const TGtkScale gtk = GtkScaleFor(scale, XftDpi());
+  SetToolkitVariables({{"GDK_SCALE", gtk.Scale}, {"GDK_DPI_SCALE", gtk.DpiScale}});
+}
+
+// The window manager is asked for its frame only when the window might not
+// fit with the allowance: the answer takes it a moment.
+double FittedToScreen(double wanted) {
+  if (wanted <= minScale || !fl_display)
+    return wanted;
+  const double roughly = ScaleThatFits(wanted, mainWidth, mainHeight, HostScreenRoom(false));
+  if (roughly == wanted)
+    return wanted;
+  return ScaleThatFits(wanted, mainWidth, mainHeight, HostScreenRoom(true));
 }
 
 double& CurrentScale() {
   static double scale = [] {
-    const double settled =
+    const double wanted =
         ScaleFromSettings(std::getenv("TALLYSTRIP_SCALE"), XftDpi(), std::getenv("GDK_SCALE"));
+    const double settled = FittedToScreen(wanted);
     HandScaleToGtk(settled);
     return settled;
   }();
@@ -69,6 +86,23 @@ double& CurrentScale() {
 double ScaleFromSettings(const char* ownScale, const char* xftDpi, const char* gdkScale) {
   const double setting = ScaleSetting(ownScale, xftDpi, gdkScale).value_or(1);
   return std::clamp(std::round(setting * 4) / 4, minScale, maxScale);
+}
+
+double ScaleThatFits(double wanted, int deviceWidth, int deviceHeight, const TScreenRoom& room) {
+  const auto fits = [&](double scale) {
+    return std::lround(deviceWidth * scale) + room.FrameWidth <= room.WorkWidth &&
+           std::lround(deviceHeight * scale) + room.FrameHeight <= room.WorkHeight;
+  };
+  double scale = wanted;
+  while (scale > minScale && !fits(scale))
+    scale -= scaleStep;
+  return std::max(scale, minScale);
+}
+
+TGtkScale GtkScaleFor(double scale, const char* xftDpi) {
+  const int whole = static_cast<int>(scale);
+  const double gtkOwnFontScale = PositiveNumber(xftDpi).value_or(96) / 96;
+  return {std::to_string(whole), Decimal(scale / whole / gtkOwnFontScale)};
 }
 
 double DisplayScale() {

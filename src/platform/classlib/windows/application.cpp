@@ -1,5 +1,6 @@
 #include "platform/classlib/windows/application.h"
 
+#include "platform/classlib/host/display_faults.h"
 #include "platform/classlib/host/end_signals.h"
 #include "platform/classlib/objects/exceptions.h"
 #include "platform/classlib/objects/resources.h"
@@ -39,6 +40,8 @@ void TApplication::Run() {
   if (!mainForm_)
     return;
   CatchEndSignals([this] { Fire(OnSuddenEnd, this); });
+  WatchDisplayFaults([this](Fl_Window& window) { WindowDestroyed(window); },
+                     [this] { EndSuddenly(); });
   mainForm_->Show();
   // A minimised main window is unmapped but still there: only closing it ends the loop.
   while (!terminated_ && mainForm_ && mainForm_->Window().shown())
@@ -78,10 +81,22 @@ void TApplication::HandleException(const std::exception& error) {
 
 void TApplication::ShowException(const std::string& message) {
   const int answer = MessageBox(nullptr, ErrorReportText(message), title_, mbOKCancel, miError);
-  if (answer != mrOk) {
-    Fire(OnSuddenEnd, this);
-    std::_Exit(EXIT_FAILURE);
-  }
+  if (answer != mrOk)
+    EndSuddenly();
+}
+
+// Another client destroyed the window. The main form's is an end the user did
+// not choose; any other form closes as if by its close button.
+void TApplication::WindowDestroyed(Fl_Window& window) {
+  if (mainForm_ && &window == &mainForm_->Window())
+    EndSuddenly();
+  if (auto* form = dynamic_cast<TCustomForm*>(TControl::FromWidget(&window)))
+    form->Close();
+}
+
+void TApplication::EndSuddenly() {
+  Fire(OnSuddenEnd, this);
+  std::_Exit(EXIT_FAILURE);
 }
 
 void TApplication::FormDestroyed(TCustomForm* form) {

@@ -11,6 +11,7 @@
 #include <exception>
 #include <string>
 
+class Fl_Window;
 class TCustomForm;
 
 class TApplication : public TComponent, public TFormLoop {
@@ -38,7 +39,10 @@ public:
   }
   TCustomForm* MainForm() const override { return mainForm_; }
   // Shows the main form and handles events until Terminate or until the main
-  // form closes. A request of the session to end raises OnSuddenEnd.
+  // form closes. A request of the session to end raises OnSuddenEnd; so do
+  // an X error and another program destroying the main form's window, which
+  // then end the program with status 1. A form whose window another program
+  // destroys closes.
   void Run();
   // Ends Run and every modal showing, even when called from a timer with no
   // event to follow.
@@ -51,7 +55,8 @@ public:
   void HandleMessage() override;
 
   // Raised just before the program ends without its windows closing: when the
-  // session asks it to end, or on Cancel in the error report. What must
+  // session asks it to end, on Cancel in the error report, when another
+  // program destroys the main form's window, and on an X error. What must
   // outlive the program is put safe here.
   TNotifyEvent OnSuddenEnd;
 
@@ -65,6 +70,9 @@ public:
 private:
   // A handheld's main window runs down the whole work area, inside its borders.
   void FitMainForm();
+  void WindowDestroyed(Fl_Window& window);
+  // Raises OnSuddenEnd and exits with 1.
+  [[noreturn]] void EndSuddenly();
 
   std::string title_;
   TPicture icon_;

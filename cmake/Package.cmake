@@ -16,9 +16,6 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://tallystrip.github.io/)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# libPocketops.so is the program's own, found beside it through RUNPATH.
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${CMAKE_BINARY_DIR}/bin)
 # The mail hand-over and document opening go through xdg-utils. The audio
 # libraries are opened on the first sound rather than linked, so the linker's
 # list cannot name them.
@@ -26,6 +23,15 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "xdg-utils, libasound2, libsndfile1")
 # The receipt draws control bytes as pictures from this font; without it they
 # fall back to the font's box, and nothing else is lost.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS fonts-symbola)
-# The ldconfig calls that CPack adds for any library under /usr/lib are
-# harmless here: libPocketops.so sits in the program's own folder.
+
+# libPocketops.so is the program's own, found beside it through RUNPATH, so
+# the package needs no ldconfig. CPack's own dpkg-shlibdeps run would add an
+# ldconfig call for any library under /usr/lib, so the libraries the binaries
+# link are found by package_depends.cmake instead, and the binaries lose the
+# sections Debian strips (package_strip.cmake).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_TALLYSTRIP_PROGRAM_DIR ${CMAKE_BINARY_DIR}/bin)
+set(CPACK_TALLYSTRIP_BINARIES tallystrip libPocketops.so tmail.exe)
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/package_depends.cmake)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/package_strip.cmake)
 include(CPack)

@@ -18,7 +18,7 @@ TForm1* Form1 = nullptr;
 namespace {
 
 const char* const kAboutMakers = "Made by the tallystrip developers";
-const char* const kAboutAddress = "https://tallystrip.example.org";
+const char* const kAboutAddress = "https://tallystrip.github.io/";
 
 } // namespace
 

@@ -1,6 +1,6 @@
 // What `cmake --install` gives the desktop: the menu entry, the icon theme's
 // sizes and the AppStream metadata, each as the desktop's own validators see
-// them; and the Debian package built from the same install.
+// them; and the Debian package built from the release tree.
 #include "run_command.h"
 
 #include <gtest/gtest.h>
@@ -68,14 +68,19 @@ TEST_F(DesktopInstall, MenuEntryPassesTheValidatorAndNamesTheLinkedProgram) {
   EXPECT_TRUE(fs::exists(Prefix() / "bin/tallystrip"));
 }
 
-TEST_F(DesktopInstall, IconIsDrawnAtEveryThemeSize) {
-  for (uint32_t size : {48u, 64u, 128u, 256u}) {
+TEST_F(DesktopInstall, IconIsDrawnAtEveryThemeSizeAndAsWellFormedSvg) {
+  const fs::path theme = Prefix() / "share/icons/hicolor";
+  for (uint32_t size : {16u, 22u, 24u, 32u, 48u, 64u, 128u, 256u}) {
     const std::string folder = std::to_string(size) + "x" + std::to_string(size);
-    const fs::path icon =
-        Prefix() / "share/icons/hicolor" / folder / "apps" / (std::string(kAppId) + ".png");
+    const fs::path icon = theme / folder / "apps" / (std::string(kAppId) + ".png");
     ASSERT_TRUE(fs::exists(icon)) << icon;
     EXPECT_EQ(PngSize(icon), std::make_pair(size, size)) << icon;
   }
+  const fs::path svg = theme / "scalable/apps" / (std::string(kAppId) + ".svg");
+  ASSERT_TRUE(fs::exists(svg)) << svg;
+  const CommandResult parse = RunCommand("xmllint --noout " + Quoted(svg.string()));
+  EXPECT_EQ(parse.status, 0) << parse.output;
+  EXPECT_NE(ReadText(svg).find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
 }
 
 TEST_F(DesktopInstall, MetadataPassesTheValidatorWithTheLicences) {
@@ -89,10 +94,14 @@ TEST_F(DesktopInstall, MetadataPassesTheValidatorWithTheLicences) {
   EXPECT_NE(text.find("<screenshot type=\"default\">"), std::string::npos);
 }
 
-TEST_F(DesktopInstall, DebianPackageDependsOnWhatItLinksAndPassesLintian) {
+// The package users install comes from the release tree (scripts/build, which
+// the test command runs first): its calls are fortified only with the optimiser.
+TEST_F(DesktopInstall, ReleasePackageDependsOnWhatItLinksAndPassesLintianClean) {
+  const fs::path release = fs::path(TALLYSTRIP_SOURCE_DIR) / "build";
+  ASSERT_TRUE(fs::exists(release / "CPackConfig.cmake")) << "scripts/build makes " << release;
   const fs::path out = folder_ / "package";
   const CommandResult pack =
-      RunCommand("cpack -G DEB --config " + Quoted((BuildDir() / "CPackConfig.cmake").string()) +
+      RunCommand("cpack -G DEB --config " + Quoted((release / "CPackConfig.cmake").string()) +
                  " -B " + Quoted(out.string()));
   ASSERT_EQ(pack.status, 0) << pack.output;
   fs::path deb;
@@ -108,9 +117,14 @@ TEST_F(DesktopInstall, DebianPackageDependsOnWhatItLinksAndPassesLintian) {
   for (const char* package : {"xdg-utils", "libasound2", "libsndfile1", "libfltk1.3", "libc6"})
     EXPECT_NE(depends.output.find(package), std::string::npos) << package << ": " << depends.output;
 
-  const CommandResult lint = RunCommand("lintian --fail-on error " + Quoted(deb.string()));
+  // With its informational tags: the hardening ones are only given there.
+  const CommandResult lint =
+      RunCommand("lintian --info --fail-on error,warning " + Quoted(deb.string()));
   EXPECT_EQ(lint.status, 0) << lint.output;
-  EXPECT_EQ(lint.output.find("\nE: "), std::string::npos) << lint.output;
+  for (const char* finding :
+       {"E: ", "W: ", "maintscript-calls-ldconfig", "hardening-no-fortify-functions",
+        "hardening-no-bindnow", "hardening-no-relro", "binary-has-unneeded-section"})
+    EXPECT_EQ(lint.output.find(finding), std::string::npos) << finding << ":\n" << lint.output;
 }
 
 } // namespace

@@ -143,4 +143,33 @@ TEST_F(ReceiptWindow, AboutBoxStartsWithTheWindowsCaptionOfTheMoment) {
   EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 1);
 }
 
+// One home address wherever the program is described: its about box, its
+// AppStream metadata and its Debian copyright file.
+TEST_F(ReceiptWindow, AboutBoxGivesTheHomeAddressOfTheMetadataAndCopyright) {
+  const auto readPackaging = [](const std::string& name) {
+    std::ifstream file(std::string(TALLYSTRIP_SOURCE_DIR) + "/packaging/" + name);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+  };
+  const auto between = [](const std::string& text, const std::string& before, char end) {
+    const size_t start = text.find(before);
+    if (start == std::string::npos)
+      return std::string();
+    const size_t from = start + before.size();
+    return text.substr(from, text.find(end, from) - from);
+  };
+  const std::string metadata =
+      between(readPackaging("io.github.tallystrip.Tallystrip.metainfo.xml"),
+              "<url type=\"homepage\">", '<');
+  ASSERT_FALSE(metadata.empty());
+  EXPECT_EQ(between(readPackaging("copyright"), "\nSource: ", '\n'), metadata);
+
+  std::string text;
+  PushModalScript([&](TCustomForm& shown) {
+    text = dynamic_cast<TMessageForm&>(shown).Text();
+    shown.SetModalResult(mrOk);
+  });
+  form->MenuItem7->Click();
+  EXPECT_EQ(text.substr(text.rfind("\r\n") + 2), metadata);
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/core/file_find.h"
 #include "platform/core/system_metrics.h"
 #include "platform/core/unicode.h"
+#include "platform/core/user_folders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -93,11 +94,20 @@ void ListEntries(const std::string& folder, const std::string& pattern, bool fol
   const HANDLE search = wide ? FindFirstFileW(wide->c_str(), &found) : INVALID_HANDLE_VALUE;
   if (search == INVALID_HANDLE_VALUE)
     return;
+  // The search gives the names in byte order; the hidden ones go after the
+  // others, before which the next visible name is inserted.
+  int firstHidden = list.Count();
   do {
     const std::string name = Utf16ToUtf8(found.cFileName);
     const bool folder = found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY;
-    if (folder == folders && name != "." && name != "..")
-      list.AddObject(name, new TString(holder));
+    if (folder == folders && name != "." && name != "..") {
+      if (name.starts_with('.'))
+        list.AddObject(name, new TString(holder));
+      else {
+        list.Insert(firstHidden, name);
+        list.SetObjects(firstHidden++, new TString(holder));
+      }
+    }
     if (Picker.Form)
       Application->ProcessMessages();
   } while (ListingGoesOn(counter, generation) && FindNextFileW(search, &found));
@@ -197,8 +207,11 @@ void BuildWindow(const std::string& caption, const std::string& filter) {
   Picker.ListEvents = new TListevent;
   Picker.FolderList->OnClick = Bind(Picker.ListEvents, &TListevent::OpenSelectedFolder);
   Picker.FolderList->OnKeyUp = Bind(Picker.ListEvents, &TListevent::FolderKeyUp);
-  Picker.FileList->OnClick = Bind(Picker.ListEvents, &TListevent::ShowSelectedFile);
+  // The arrow keys and type-ahead show a file as a tap does; the folder list
+  // opens a folder only on a tap or Enter, so that arrows can walk it.
+  Picker.FileList->OnSelectionChange = Bind(Picker.ListEvents, &TListevent::ShowSelectedFile);
   Picker.FileList->OnDblClick = Bind(Picker.ListEvents, &TListevent::AcceptSelectedFile);
+  Picker.FileList->OnKeyUp = Bind(Picker.ListEvents, &TListevent::FileKeyUp);
   Picker.FilterBox->OnChange = Bind(Picker.ListEvents, &TListevent::FilterChanged);
 
   Picker.Form->SetChildSizing({8, 8});
@@ -233,6 +246,27 @@ void DestroyWindow() {
   Picker.FileList = nullptr;
   Picker.PathBox = nullptr;
   Picker.FilterParts.clear();
+}
+
+// The folder ".." leads to: the parent, and the root itself at the root.
+std::string UpFrom(const std::string& folder) {
+  const std::string parent = ParentFolder(WithSlash(folder));
+  return parent.empty() ? "/" : parent;
+}
+
+// Shows the folder in the path box and lists it: ".." and its sub-folders,
+// and its files that match the selected pattern.
+void OpenFolder(const std::string& folder) {
+  const unsigned folders = ++Picker.FolderGeneration;
+  const unsigned files = ++Picker.FileGeneration;
+  ClearList(Picker.FolderList->Items());
+  ClearList(Picker.FileList->Items());
+  Picker.PathBox->SetText(folder);
+  Picker.FolderList->Items().AddObject("..", new TString(UpFrom(folder)));
+  ListFolders(folder, Picker.FolderList->Items());
+  // A filter change meanwhile has listed this folder's files already.
+  if (ListingGoesOn(Picker.FolderGeneration, folders) && Picker.FileGeneration == files)
+    ListFiles(folder, SelectedPattern(), Picker.FileList->Items());
 }
 
 } // namespace
@@ -279,23 +313,7 @@ void TListevent::OpenSelectedFolder(TObject*) {
     return;
   const std::string name = Picker.FolderList->Items()[index];
   const std::string held = static_cast<TString*>(Picker.FolderList->Items().Objects(index))->Str;
-  const unsigned folders = ++Picker.FolderGeneration;
-  const unsigned files = ++Picker.FileGeneration;
-  ClearList(Picker.FolderList->Items());
-  ClearList(Picker.FileList->Items());
-  const bool up = name == "..";
-  const std::string folder = up ? held : held + name;
-  std::string upTarget = up ? ParentFolder(held) : held;
-  Picker.PathBox->SetText(folder);
-  ListFolders(folder, Picker.FolderList->Items());
-  if (!ListingGoesOn(Picker.FolderGeneration, folders))
-    return;
-  if (Trim(upTarget) == "/")
-    upTarget.clear();
-  Picker.FolderList->Items().InsertObject(0, "..", new TString(upTarget));
-  // A filter change meanwhile has listed this folder's files already.
-  if (Picker.FileGeneration == files)
-    ListFiles(folder, SelectedPattern(), Picker.FileList->Items());
+  OpenFolder(name == ".." ? held : held + name);
 }
 
 void TListevent::FolderKeyUp(TObject* Sender, uint16_t& Key, TShiftState) {
@@ -318,6 +336,11 @@ void TListevent::AcceptSelectedFile(TObject* Sender) {
   Picker.Form->SetModalResult(mrOk);
 }
 
+void TListevent::FileKeyUp(TObject* Sender, uint16_t& Key, TShiftState) {
+  if (Key == kEnterKey)
+    AcceptSelectedFile(Sender);
+}
+
 void TListevent::FilterChanged(TObject*) {
   ++Picker.FileGeneration;
   ClearList(Picker.FileList->Items());
@@ -334,9 +357,8 @@ void TListevent::FilterChanged(TObject*) {
 bool PickFile(const std::string& caption, const std::string& filter, std::string& path) {
   path.clear();
   BuildWindow(caption, filter);
-  Picker.FolderList->Items().AddObject("..", new TString(""));
-  // The window is not shown yet: the root's folders are listed before it opens.
-  ListFolders("", Picker.FolderList->Items());
+  // The window is not shown yet: the start folder is listed before it opens.
+  OpenFolder(UserDocumentsFolder());
   std::optional<std::string> chosen;
   if (Picker.Form->ShowModal() == mrOk)
     chosen = ChosenFile();

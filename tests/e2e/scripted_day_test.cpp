@@ -43,19 +43,12 @@ std::string FileBytes(const fs::path& file) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The folder list of the program's picker for `folder`: its sub-folders, in
-// byte order.
-std::vector<std::string> PickerFolders(const fs::path& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
-       entry.increment(error)) {
-    std::error_code notFolder;
-    if (fs::is_directory(entry->path(), notFolder))
-      names.push_back(entry->path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+// Whether every pixel has the first one's colour: an empty row.
+bool Blank(const ScreenPixels& pixels) {
+  for (size_t i = 4; i < pixels.rgba.size(); ++i)
+    if (pixels.rgba[i] != pixels.rgba[i % 4])
+      return false;
+  return true;
 }
 
 class ScriptedDay : public DesktopSession {
@@ -265,68 +258,27 @@ protected:
     const Rect client = ClientRect(picker);
     return ReadScreen(display_, client.x + kListX, client.y + top, width, height);
   }
-  ScreenPixels FolderList(Window picker) {
-    return PickerStrip(picker, kFolderListY, kListWidth, kListHeight);
-  }
-  ScreenPixels FirstFolderRow(Window picker) {
-    return PickerStrip(picker, kFolderListY + 2, kNameWidth, kRowHeight);
-  }
   ScreenPixels FirstFileRow(Window picker) {
     return PickerStrip(picker, kFileListY + 2, kNameWidth, kRowHeight);
   }
 
-  // A folder's listing is done once ".." heads the list again, unselected,
-  // and the list has held still for a moment: keys sent earlier would act
-  // on a list still filling.
-  bool ListingDone(Window picker, const ScreenPixels& before, const ScreenPixels& upRow) {
-    const auto listed = SeenStill(
-        [&]() -> std::optional<std::vector<uint8_t>> {
-          std::vector<uint8_t> now = FolderList(picker).rgba;
-          if (now == before.rgba || FirstFolderRow(picker).rgba != upRow.rgba)
-            return std::nullopt;
-          return now;
-        },
-        0.2, 30);
-    return listed.has_value();
-  }
-
-  // Loads through the menu and the program's picker: from the root down to
-  // HOME by the folder list's keys, then a double tap on the first file.
+  // Loads through the menu and the program's picker, which opens on HOME (no
+  // Documents folder is set) with its files listed: a double tap on the first.
   void LoadFirstFileOfHome(const std::string& screenshot) {
     ASSERT_NO_FATAL_FAILURE(MenuCommand("l"));
     const Window picker = DialogOfReceipt(kLoadCaption);
     ASSERT_NE(picker, 0u) << Output(program_);
     ASSERT_TRUE(Eventually([&] { return ActiveWindow() == picker; }));
-    // As it opens, once drawn and still: ".." unselected at the top, no file listed.
-    const auto opened = SeenStill(
-        [&]() -> std::optional<std::pair<ScreenPixels, ScreenPixels>> {
-          ScreenPixels row = FirstFolderRow(picker), file = FirstFileRow(picker);
-          if (row.rgba == file.rgba)
+    // Once drawn and still, the first file's row shows a name.
+    const auto listed = SeenStill(
+        [&]() -> std::optional<ScreenPixels> {
+          ScreenPixels row = FirstFileRow(picker);
+          if (Blank(row))
             return std::nullopt;
-          return std::pair(std::move(row), std::move(file));
+          return row;
         },
         0.3, 30);
-    ASSERT_TRUE(opened.has_value()) << "the picker was not drawn";
-    const ScreenPixels& upRow = opened->first;
-    const ScreenPixels& noFile = opened->second;
-    fs::path at = "/";
-    for (const fs::path& step : fs::relative(home_, "/")) {
-      const std::vector<std::string> folders = PickerFolders(at);
-      const auto found = std::find(folders.begin(), folders.end(), step.string());
-      ASSERT_NE(found, folders.end()) << step << " in " << at;
-      // The first Down selects the top entry or the one below it; Up then
-      // settles on "..", the top.
-      std::string keys = "Down Up ";
-      for (long i = 0; i <= std::distance(folders.begin(), found); ++i)
-        keys += "Down ";
-      Keys(keys);
-      const ScreenPixels before = FolderList(picker);
-      Keys("Return");
-      ASSERT_TRUE(ListingDone(picker, before, upRow)) << "listing " << at / step;
-      at /= step;
-    }
-    ASSERT_TRUE(Eventually([&] { return FirstFileRow(picker).rgba != noFile.rgba; }))
-        << "no file listed in " << at;
+    ASSERT_TRUE(listed.has_value()) << "no file listed in HOME";
     Screenshot(screenshot);
     Xdotool("mousemove --sync --window " + std::to_string(picker) + " " +
             std::to_string(kListX + 30) + " " + std::to_string(kFileListY + 2 + kRowHeight / 2) +

@@ -14,10 +14,17 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Choice.H>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+
+// After gtest: Xlib's None and Bool macros would break its names.
+#include "dialog_driver.h"
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -102,10 +109,29 @@ struct Picker {
     TapEntry(list, name, twice);
   }
 
-  // Opens each folder of an absolute path in turn, from the root.
+  // Goes up to the root, then opens each folder of an absolute path in turn.
   void Open(const std::filesystem::path& path) const {
+    while (PathBox().Text() != "/")
+      Tap(Folders(), "..");
     for (const auto& part : path.relative_path())
       Tap(Folders(), part.string());
+  }
+
+  // Where ".." leads.
+  std::string Up() const { return dynamic_cast<TString*>(Folders().Items().Objects(0))->Str; }
+
+  // The control with the keyboard focus, by name.
+  std::string Focused() const {
+    for (const char* name :
+         {"FolderList", "FileList", "FilterBox", "PathBox", "OkButton", "CancelButton"})
+      if (Find<TControl>(name).Focused())
+        return name;
+    return "none";
+  }
+
+  void Key(int key, const std::string& text = "", int state = 0) const {
+    PressKey(form, key, text, state);
+    ReleaseKey(form, key);
   }
 
   void ChooseFilter(int index) const {
@@ -132,6 +158,35 @@ Picked RunPicker(const std::function<void(Picker&)>& script,
   return picked;
 }
 
+// A home folder of the test's own, with the desktop's Documents folder set
+// to "Papers" under it when asked; the settings it replaces come back after.
+class UserHome {
+public:
+  explicit UserHome(bool documentsSetting = true) {
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"})
+      if (const char* value = std::getenv(name))
+        saved_[name] = value;
+    std::filesystem::create_directories(home() / ".config");
+    if (documentsSetting)
+      WriteBytes(home() / ".config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"$HOME/Papers\"\n");
+    setenv("HOME", home().c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (home() / ".config").c_str(), 1);
+  }
+  ~UserHome() {
+    for (const char* name : {"HOME", "XDG_CONFIG_HOME"})
+      if (saved_.count(name))
+        setenv(name, saved_[name].c_str(), 1);
+      else
+        unsetenv(name);
+  }
+  std::filesystem::path home() const { return folder_.Path() / "home"; }
+  std::filesystem::path documents() const { return home() / "Papers"; }
+
+private:
+  TempFolder folder_;
+  std::map<std::string, std::string> saved_;
+};
+
 class PickerFixture : public testing::Test {
 protected:
   void SetUp() override {
@@ -144,6 +199,7 @@ protected:
     ASSERT_EQ(mkfifo((notes / "pipe.txt").c_str(), 0600), 0);
   }
 
+  UserHome user;
   TempFolder folder;
   std::filesystem::path notes;
 };
@@ -152,6 +208,7 @@ TEST_F(PickerFixture, BrowsingToAFolderListsItsFoldersAndMatchingFiles) {
   std::vector<std::string> rootFolders, folders, files;
   std::string shownPath;
   const Picked picked = RunPicker([&](Picker& p) {
+    p.Open("/");
     rootFolders = p.Names(p.Folders());
     p.Open(notes);
     folders = p.Names(p.Folders());
@@ -196,7 +253,7 @@ TEST_F(PickerFixture, ADoubleTapAcceptsTheFileAtOnce) {
 
 TEST_F(PickerFixture, EveryOtherEndingReturnsFalseWithAnEmptyPath) {
   const std::pair<const char*, std::function<void(Picker&)>> endings[] = {
-      {"OK with an empty path box", [](Picker& p) { ClickControl(p.Find<TButton>("OkButton")); }},
+      {"OK on the start folder", [](Picker& p) { ClickControl(p.Find<TButton>("OkButton")); }},
       {"OK on a folder",
        [&](Picker& p) {
          p.Open(notes);
@@ -235,28 +292,185 @@ TEST_F(PickerFixture, EveryOtherEndingReturnsFalseWithAnEmptyPath) {
   }
 }
 
-TEST_F(PickerFixture, UpFromTheTopLevelAndFromTheRootShowsTheRoot) {
-  std::vector<std::string> atStart, fromRoot, fromTop;
+TEST_F(PickerFixture, UpLeadsToTheParentAndAtTheRootToTheRoot) {
   RunPicker([&](Picker& p) {
-    atStart = p.Names(p.Folders());
+    p.Open("/");
+    const std::vector<std::string> atRoot = p.Names(p.Folders());
+    EXPECT_EQ(p.Up(), "/");
     p.Tap(p.Folders(), "..");
-    fromRoot = p.Names(p.Folders());
+    EXPECT_EQ(p.PathBox().Text(), "/");
+    EXPECT_EQ(p.Names(p.Folders()), atRoot);
     p.Tap(p.Folders(), "tmp");
     EXPECT_EQ(p.PathBox().Text(), "/tmp");
     p.Tap(p.Folders(), "..");
-    fromTop = p.Names(p.Folders());
-    EXPECT_EQ(p.PathBox().Text(), "");
+    EXPECT_EQ(p.PathBox().Text(), "/");
     p.Open(notes / "sub");
+    EXPECT_EQ(p.Up(), notes.string() + "/");
     p.Tap(p.Folders(), "..");
     EXPECT_EQ(p.PathBox().Text(), notes.string() + "/");
     EXPECT_EQ(p.Names(p.Folders()), (std::vector<std::string>{"..", "Sub.d", "sub"}));
   });
-  EXPECT_EQ(fromRoot, atStart);
-  EXPECT_EQ(fromTop, atStart);
 }
 
+TEST(PickerStart, OpensOnTheDocumentsFolderElseHomeAndListsIt) {
+  const struct {
+    const char* name;
+    bool setting, documentsThere;
+    bool startsInDocuments;
+  } cases[] = {
+      {"Documents set and there", true, true, true},
+      {"Documents set but missing", true, false, false},
+      {"no Documents setting", false, true, false},
+  };
+  for (const auto& c : cases) {
+    UserHome user(c.setting);
+    std::filesystem::create_directories(user.home() / "inhome");
+    WriteBytes(user.home() / "h.txt", "h");
+    if (c.documentsThere) {
+      std::filesystem::create_directories(user.documents() / "sub");
+      WriteBytes(user.documents() / "p.txt", "p");
+      WriteBytes(user.documents() / "p.log", "p");
+    }
+    const std::filesystem::path start = c.startsInDocuments ? user.documents() : user.home();
+    const std::vector<std::string> folders =
+        c.startsInDocuments ? std::vector<std::string>{"..", "sub"}
+        : c.documentsThere  ? std::vector<std::string>{"..", "Papers", "inhome", ".config"}
+                            : std::vector<std::string>{"..", "inhome", ".config"};
+    const std::string file = c.startsInDocuments ? "p.txt" : "h.txt";
+    // Twice: what the first showing browsed to is not kept.
+    for (int showing = 0; showing < 2; ++showing)
+      RunPicker(
+          [&](Picker& p) {
+            EXPECT_EQ(p.PathBox().Text(), start.string()) << c.name;
+            EXPECT_EQ(p.Names(p.Folders()), folders) << c.name;
+            EXPECT_EQ(p.Up(), start.parent_path().string() + "/") << c.name;
+            EXPECT_EQ(p.Names(p.Files()), std::vector<std::string>{file}) << c.name;
+            // The filter lists the folder shown.
+            p.ChooseFilter(1);
+            EXPECT_EQ(p.Names(p.Files()).size(), c.startsInDocuments ? 2u : 1u) << c.name;
+            p.Tap(p.Folders(), folders[1]);
+          },
+          "Text|*.txt|All|*.*");
+  }
+}
+
+TEST_F(PickerFixture, NamesStartingWithADotComeLast) {
+  for (const char* name : {"b", ".a", "A", ".z", "c"})
+    std::filesystem::create_directories(notes / "mixed" / name);
+  for (const char* name : {"b.txt", ".h.txt", "A.txt"})
+    WriteBytes((notes / "mixed" / name).string(), name);
+  RunPicker([&](Picker& p) {
+    p.Open(notes / "mixed");
+    EXPECT_EQ(p.Names(p.Folders()), (std::vector<std::string>{"..", "A", "b", "c", ".a", ".z"}));
+    EXPECT_EQ(p.Names(p.Files()), (std::vector<std::string>{"A.txt", "b.txt", ".h.txt"}));
+  });
+}
+
+TEST_F(PickerFixture, ANameWithControlCharactersIsPickedByItsRealName) {
+  const std::string name = "two\nlines\t.txt";
+  WriteBytes((notes / name).string(), "x");
+  const Picked picked = RunPicker([&](Picker& p) {
+    p.Open(notes);
+    p.Tap(p.Files(), name);
+    ClickControl(p.Find<TButton>("OkButton"));
+  });
+  EXPECT_TRUE(picked.accepted);
+  EXPECT_EQ(picked.path, (notes / name).string());
+}
+
+TEST_F(PickerFixture, TabAndShiftTabGoRoundTheControlsInOrder) {
+  std::vector<std::string> forwards, backwards;
+  RunPicker([&](Picker& p) {
+    forwards.push_back(p.Focused());
+    for (int i = 0; i < 6; ++i) {
+      p.Key(FL_Tab, "\t");
+      forwards.push_back(p.Focused());
+    }
+    for (int i = 0; i < 6; ++i) {
+      p.Key(FL_Tab, "\t", FL_SHIFT);
+      backwards.push_back(p.Focused());
+    }
+  });
+  EXPECT_EQ(forwards, (std::vector<std::string>{"FolderList", "FileList", "FilterBox", "PathBox",
+                                                "OkButton", "CancelButton", "FolderList"}));
+  EXPECT_EQ(backwards, (std::vector<std::string>{"CancelButton", "OkButton", "PathBox", "FilterBox",
+                                                 "FileList", "FolderList"}));
+}
+
+TEST_F(PickerFixture, KeysWalkTheFoldersAndPickAFile) {
+  std::vector<std::string> shown;
+  const Picked picked = RunPicker([&](Picker& p) {
+    p.Open(notes / "sub"); // empty: ".." alone
+    p.Folders().SetFocus();
+    p.Key(FL_Down);
+    p.Key(FL_Enter, "\r");
+    shown.push_back(p.PathBox().Text());
+    p.Key('s', "s"); // type-ahead: the first name starting with "s", case aside
+    p.Key(FL_Enter, "\r");
+    shown.push_back(p.PathBox().Text());
+    p.Key(FL_Up);
+    p.Key(FL_Enter, "\r");
+    shown.push_back(p.PathBox().Text());
+    p.Key(FL_Tab, "\t");
+    p.Key(FL_Down);
+    shown.push_back(p.PathBox().Text());
+    p.Key(FL_Down);
+    shown.push_back(p.PathBox().Text());
+    p.Key(FL_Enter, "\r");
+  });
+  EXPECT_EQ(shown, (std::vector<std::string>{notes.string() + "/", notes.string() + "/Sub.d",
+                                             notes.string() + "/", notes.string() + "/B.TXT",
+                                             notes.string() + "/a.txt"}));
+  EXPECT_TRUE(picked.accepted);
+  EXPECT_EQ(picked.path, (notes / "a.txt").string());
+}
+
+// The keys as the X server sends them, with openbox managing the windows.
+class RealKeys : public testing::Test {
+protected:
+  void SetUp() override {
+    char* argv[] = {const_cast<char*>("openbox"), const_cast<char*>("--sm-disable"), nullptr};
+    ASSERT_EQ(posix_spawnp(&windowManager, "openbox", nullptr, nullptr, argv, environ), 0);
+    // openbox is ready once it has announced itself on the root window.
+    ASSERT_EQ(RunCommand("for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK | "
+                         "grep -q 'window id' && exit 0; sleep 0.1; done; exit 1")
+                  .status,
+              0);
+    std::filesystem::create_directories(user.documents() / "sub");
+    WriteBytes(user.documents() / "sub/inner.txt", "i");
+    WriteBytes(user.documents() / "a.txt", "a");
+    WriteBytes(user.documents() / "b.txt", "b");
+  }
+  void TearDown() override {
+    if (windowManager > 0) {
+      kill(windowManager, SIGTERM);
+      waitpid(windowManager, nullptr, 0);
+    }
+  }
+
+  UserHome user;
+  pid_t windowManager = 0;
+};
+
+TEST_F(RealKeys, PickAFileFromTheDocumentsFolder) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Tab Down Return", "a.txt"},
+      {"shift+Tab shift+Tab shift+Tab shift+Tab shift+Tab Down Down Return", "b.txt"},
+      {"Down Down Return Tab Down Return", "sub/inner.txt"},
+      {"Down Return P Return Tab Tab Tab Tab Tab Tab Tab Down Return", "a.txt"},
+  };
+  for (const auto& [keys, file] : cases) {
+    DialogDriver driver({{"receipt.txt loading..", {std::string("key --delay 40 ") + keys}}});
+    std::string path;
+    const bool accepted = PickFile("receipt.txt loading..", "Text|*.txt", path);
+    EXPECT_TRUE(driver.Finished()) << keys;
+    EXPECT_TRUE(accepted) << keys;
+    EXPECT_EQ(path, (user.documents() / file).string()) << keys;
+  }
+}
 TEST_F(PickerFixture, EnterOnTheFolderListOpensTheSelectedFolder) {
   RunPicker([&](Picker& p) {
+    p.Open("/");
     p.Folders().SetItemIndex(p.Folders().Items().IndexOf("tmp"));
     p.Folders().SetFocus();
     ReleaseKey(p.form, FL_Enter);

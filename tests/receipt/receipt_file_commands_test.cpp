@@ -1,6 +1,7 @@
 #include "receipt/receipt_window.h"
 
 #include "list_tap.h"
+#include "platform/classlib/controls/edit.h"
 #include "platform/classlib/testing/test_kit.h"
 #include "platform/classlib/windows/application.h"
 #include "platform/classlib/windows/message_box.h"
@@ -149,12 +150,16 @@ TEST_F(ReceiptCommands, AFileThatCannotBeCreatedReachesTheErrorReportAndTheSaveP
   EXPECT_TRUE(ShowsFace(*form->Image2, "save"));
 }
 
-// Queues the picker's part of a load: browse to the file, tap it, OK.
+// Queues the picker's part of a load: up to the root, browse to the file,
+// tap it, OK.
 void QueuePickerChoice(const std::string& path) {
   PushModalScript([path](TCustomForm& picker) {
     WaitUntilShown(picker);
     auto& files = *dynamic_cast<TListBox*>(picker.FindComponent("FileList"));
     auto& folders = *dynamic_cast<TListBox*>(picker.FindComponent("FolderList"));
+    auto& shown = *dynamic_cast<TEdit*>(picker.FindComponent("PathBox"));
+    while (shown.Text() != "/")
+      TapEntry(folders, "..");
     const std::filesystem::path file(path);
     for (const auto& part : file.parent_path().relative_path())
       TapEntry(folders, part.string());

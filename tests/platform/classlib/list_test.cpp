@@ -1,13 +1,18 @@
+#include "platform/classlib/controls/button.h"
 #include "platform/classlib/controls/combo_box.h"
 #include "platform/classlib/controls/common_dialog.h"
 #include "platform/classlib/controls/edit.h"
 #include "platform/classlib/controls/list_box.h"
+#include "platform/classlib/host/display_scale.h"
 #include "platform/classlib/testing/test_kit.h"
 #include "platform/classlib/windows/form.h"
 
-#include <FL/Fl.H>
-#include <FL/Fl_Choice.H>
 #include <gtest/gtest.h>
+// After gtest: fl_draw.H brings Xlib, whose None and Bool macros break gtest's names.
+#include <FL/Fl.H>
+#include <FL/Fl_Browser.H>
+#include <FL/Fl_Choice.H>
+#include <FL/fl_draw.H>
 
 #include <string>
 #include <vector>
@@ -89,6 +94,120 @@ TEST_F(ListOnForm, EnterKeepsTheFocusOnTheList) {
   PressKey(form, FL_Down, "");
   EXPECT_GE(list->ItemIndex(), 0);
   EXPECT_EQ(next->ItemIndex(), -1);
+}
+
+TEST_F(ListOnForm, ArrowsAndTypedLettersSelectAndRaiseOnSelectionChange) {
+  for (const char* name : {"apple", "banana", "Berry", "blueberry", "cherry", ".bin"})
+    list->Items().Add(name);
+  std::vector<std::string> changes;
+  list->OnSelectionChange = [&](TObject*) { changes.push_back(list->Items()[list->ItemIndex()]); };
+  list->SetFocus();
+  const struct {
+    int key;
+    const char* text;
+  } keys[] = {
+      {FL_Down, ""}, // from no selection: the first entry
+      {FL_Down, ""}, {'b', "b"}, {'b', "b"}, {'l', "l"},
+      {'c', "c"},    {'.', "."}, {'x', "x"}, // nothing starts with it: the selection stays
+      {FL_Up, ""},
+  };
+  for (const auto& k : keys)
+    PressKey(form, k.key, k.text);
+  EXPECT_EQ(changes, (std::vector<std::string>{"apple", "banana", "Berry", "blueberry", "cherry",
+                                               ".bin", "cherry"}));
+}
+
+TEST_F(ListOnForm, TypedLettersExtendTheNameSought) {
+  for (const char* name : {"ba", "bb", "bba", "bc"})
+    list->Items().Add(name);
+  list->SetFocus();
+  const std::pair<std::string, std::string> cases[] = {
+      {"b", "ba"}, {"bb", "bb"}, {"bba", "bba"}, {"bc", "bc"}, {"bbb", "bba"}, {"bx", "ba"},
+  };
+  for (const auto& [typed, selected] : cases) {
+    list->SetItemIndex(-1);
+    PressKey(form, FL_Home, ""); // any other key starts a new name
+    for (char c : typed)
+      TypeChar(form, c);
+    EXPECT_EQ(list->Items()[list->ItemIndex()], selected) << typed;
+  }
+}
+
+TEST_F(ListOnForm, ControlCharactersShowAsPicturesInOneRow) {
+  list->Items().Add("two\nlines\x7f\t");
+  auto& browser = static_cast<Fl_Browser&>(list->Widget());
+  EXPECT_EQ(std::string(browser.text(1)), "two\u240Alines\u2421\u2409");
+  EXPECT_EQ(list->Items()[0], "two\nlines\x7f\t");
+}
+
+// Every control that takes the focus shows that it has it.
+TEST(FocusMark, TheFocusedControlLooksDifferent) {
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 220, 200);
+  auto* list = new TListBox(&form);
+  auto* chosen = new TListBox(&form);
+  auto* combo = new TComboBox(&form);
+  auto* edit = new TEdit(&form);
+  auto* button = new TButton(&form);
+  auto* elsewhere = new TButton(&form);
+  const std::pair<TControl*, const char*> controls[] = {
+      {list, "list without a selection"},
+      {chosen, "list with a selection"},
+      {combo, "combo box"},
+      {edit, "read-only edit"},
+      {button, "button"},
+  };
+  int top = 5;
+  for (TControl* c : {static_cast<TControl*>(list), static_cast<TControl*>(chosen),
+                      static_cast<TControl*>(combo), static_cast<TControl*>(edit),
+                      static_cast<TControl*>(button), static_cast<TControl*>(elsewhere)}) {
+    c->SetParent(&form);
+    c->SetBounds(5, top, 150, c == list || c == chosen ? 40 : 22);
+    top += c->Height() + 4;
+  }
+  list->Items().Add("one");
+  chosen->Items().Add("one");
+  chosen->SetItemIndex(0);
+  combo->Items().Add("Text");
+  combo->SetItemIndex(0);
+  edit->SetText("/home");
+  edit->SetReadOnly(true);
+  button->SetCaption("OK");
+  form.Show();
+  WaitUntilShown(form);
+  for (const auto& [control, name] : controls) {
+    elsewhere->SetFocus();
+    Fl::flush();
+    const TPixels before = Snapshot(*control);
+    control->SetFocus();
+    ASSERT_TRUE(control->Focused()) << name;
+    Fl::flush();
+    EXPECT_NE(Snapshot(*control).Rgba, before.Rgba) << name;
+  }
+}
+
+// The drop-down list's text fits inside its box at every scale, at its own
+// height as at one set too low.
+TEST(ComboBox, ItsTextIsNotClippedAtAnyScale) {
+  for (const double scale : {1.0, 1.5, 2.0, 3.0, 4.0}) {
+    SetDisplayScale(scale);
+    TForm form(nullptr);
+    auto* combo = new TComboBox(&form);
+    combo->SetParent(&form);
+    combo->Items().Add("Text files (*.txt)");
+    combo->SetItemIndex(0);
+    form.Show();
+    auto& choice = static_cast<Fl_Choice&>(combo->Widget());
+    fl_font(choice.menu()->labelfont(), choice.menu()->labelsize());
+    // Fl_Choice clips its text to its box less the box's frame and a pixel
+    // above and below.
+    const int frame = Fl::box_dy(Fl::scheme() ? FL_UP_BOX : FL_DOWN_BOX);
+    for (const int height : {combo->Height(), 12}) {
+      combo->SetBounds(0, 0, 200, height);
+      EXPECT_LE(fl_height(), choice.h() - 2 * frame - 2) << scale << " " << height;
+    }
+  }
+  SetDisplayScale(1);
 }
 
 TEST(ComboBox, ChoosingAnItemSelectsItAndRaisesOnChange) {

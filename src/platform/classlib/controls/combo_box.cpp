@@ -2,9 +2,14 @@
 
 #include "platform/classlib/forms/class_publishing.h"
 #include "platform/classlib/forms/published.h"
+#include "platform/classlib/host/display_scale.h"
 #include "platform/classlib/host/fltk_bridge.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Choice.H>
+#include <FL/fl_draw.H>
+
+#include <algorithm>
 
 namespace {
 
@@ -36,6 +41,23 @@ TComboBox::TComboBox(TComponent* AOwner) : TControl(AOwner, NewWidget<Fl_Choice>
   Widget().when(FL_WHEN_CHANGED);
   SetColor(clWindow);
   ItemsChanged();
+  // The widget was made in the host's pixels; this is the device's size.
+  SetBounds(0, 0, 145, 21);
+}
+
+void TComboBox::SetBounds(int left, int top, int width, int height) {
+  TControl::SetBounds(left, top, width, std::max(height, FittingHeight()));
+}
+
+// Fl_Choice draws its text inside the frame of its box (the scheme's up box),
+// less a pixel above and below.
+int TComboBox::FittingHeight() const {
+  fl_font(ToFlFont(Font()), ToFlFontSize(Font()));
+  const int host = fl_height() + 2 * Fl::box_dy(Fl::scheme() ? FL_UP_BOX : FL_DOWN_BOX) + 2;
+  int device = ToDevicePixels(host);
+  while (ToHostPixels(device) < host)
+    ++device;
+  return device;
 }
 
 // FLTK's menu array is built from the items directly, so that no character of
@@ -81,6 +103,7 @@ void TComboBox::FontChanged() {
   TControl::FontChanged();
   Choice(*this).textfont(ToFlFont(Font()));
   Choice(*this).textsize(ToFlFontSize(Font()));
+  SetBounds(Left(), Top(), Width(), Height());
 }
 
 void PublishComboBox() {

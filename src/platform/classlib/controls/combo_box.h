@@ -1,5 +1,6 @@
 // TComboBox: a drop-down list to choose one of its items from; its text
 // cannot be typed (the drop-down list style). OnChange follows the user's choice.
+// It is never lower than its font needs, at any scale.
 #pragma once
 
 #include "platform/classlib/controls/control.h"
@@ -40,6 +41,8 @@ public:
 
   TNotifyEvent OnChange;
 
+  void SetBounds(int left, int top, int width, int height) override;
+
   // For the list of items.
   void ItemsChanged();
 
@@ -47,6 +50,9 @@ protected:
   void FontChanged() override;
 
 private:
+  // The least height, in device pixels, that shows the text whole.
+  int FittingHeight() const;
+
   TComboBoxStrings items_{*this};
   std::vector<std::string> captions_;
   std::vector<Fl_Menu_Item> entries_;

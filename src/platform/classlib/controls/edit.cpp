@@ -4,9 +4,22 @@
 #include "platform/classlib/forms/published.h"
 #include "platform/classlib/host/fltk_bridge.h"
 
+#include <FL/Fl.H>
 #include <FL/Fl_Input.H>
 
 namespace {
+
+class TEditWidget : public Fl_Input {
+public:
+  TEditWidget() : Fl_Input(0, 0, 121, 21) {}
+
+  void draw() override {
+    Fl_Input::draw();
+    // A read-only box shows no text cursor, only a small caret: framed, its focus is seen.
+    if (readonly() && Fl::focus() == this)
+      draw_focus();
+  }
+};
 
 Fl_Input& Input(const TControl& control) {
   return static_cast<Fl_Input&>(control.Widget());
@@ -19,7 +32,7 @@ void InputChanged(Fl_Widget* widget, void*) {
 
 } // namespace
 
-TEdit::TEdit(TComponent* AOwner) : TControl(AOwner, NewWidget<Fl_Input>(0, 0, 121, 21)) {
+TEdit::TEdit(TComponent* AOwner) : TControl(AOwner, NewWidget<TEditWidget>()) {
   Widget().callback(InputChanged);
   Widget().when(FL_WHEN_CHANGED);
   SetColor(clWindow);

@@ -1,4 +1,5 @@
-// TEdit: a one-line text box; ReadOnly keeps the text selectable and copyable.
+// TEdit: a one-line text box; ReadOnly keeps the text selectable and copyable,
+// and frames the box while it has the focus.
 #pragma once
 
 #include "platform/classlib/controls/control.h"

@@ -1,7 +1,9 @@
 // TListBox: a list of strings with one selected entry. Each entry has an
 // object slot; with Items().SetOwnsObjects(true) the list frees the objects of
 // the entries it drops. A tap raises OnClick, a double tap OnDblClick, a key
-// released OnKeyUp.
+// released OnKeyUp; any change of the selected entry by a tap, the arrow keys
+// or typing an entry's first letters raises OnSelectionChange. Control
+// characters in an entry show as their control pictures, in one row.
 #pragma once
 
 #include "platform/classlib/controls/control.h"
@@ -35,6 +37,7 @@ public:
   TNotifyEvent OnClick;
   TNotifyEvent OnDblClick;
   TKeyEvent OnKeyUp;
+  TNotifyEvent OnSelectionChange;
 
 protected:
   void FontChanged() override;

@@ -41,11 +41,24 @@ int Dispatch(int event, Fl_Window* window) {
   }
 }
 
+// FLTK moves the focus within a group and stops at its last (first) control;
+// a Tab that nothing used goes round to the window's first (last) control.
+int WrapFocus(int event) {
+  if (event != FL_SHORTCUT || Fl::event_key() != FL_Tab ||
+      (Fl::event_state() & (FL_CTRL | FL_ALT | FL_META)))
+    return 0;
+  Fl_Window* window = Fl::focus() ? Fl::focus()->top_window() : nullptr;
+  // The window hands the focus on to its first (with Shift last) control that takes it.
+  return window && window->take_focus() ? 1 : 0;
+}
+
 } // namespace
 
 void InstallEventDispatch(TKeyHandler handleKey) {
   keyHandler = handleKey;
   Fl::event_dispatch(Dispatch);
+  Fl::remove_handler(WrapFocus);
+  Fl::add_handler(WrapFocus);
 }
 
 char EventKeyChar() {

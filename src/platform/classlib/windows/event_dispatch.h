@@ -1,7 +1,8 @@
 // The class library's hook into FLTK's event dispatch: key events go to the
 // forms' key handler (which shows typed keys to a form before its controls,
-// KeyPreview, and gives Escape to the cancel button), and an exception
-// escaping an event handler reaches the general error report.
+// KeyPreview, and gives Escape to the cancel button), an exception escaping
+// an event handler reaches the general error report, and Tab and Shift+Tab
+// go round a window's controls.
 #pragma once
 
 class Fl_Window;

@@ -5,13 +5,31 @@
 // written, 2 the command line does not read as a message.
 #include "platform/mail/format/command_line.h"
 #include "platform/mail/format/mailto_uri.h"
+#include "platform/mail/handover/attaching_client.h"
 #include "platform/mail/handover/draft_file.h"
 #include "platform/mail/handover/draft_message.h"
 #include "platform/mail/handover/mail_client.h"
 #include "platform/mail/handover/message_window.h"
+#include "platform/mail/handover/receipt_pointer.h"
 #include "platform/mail/handover/well_formed.h"
 
 #include <ctime>
+
+namespace {
+
+// A receipt too long for a mailto: URI is kept in a file, which the message
+// names, and attached where the client is known to take it.
+bool HandOverKeptReceipt(const MailFields& fields, std::time_t now) {
+  const SavedDraft receipt = SaveDraft(MailFolder(), fields.body, now, ".txt");
+  if (!receipt.path)
+    return false;
+  const bool attach = MailClientTakesAttachments();
+  const size_t room = kMaxMailtoBytes - (attach ? AttachmentUriBytes(*receipt.path) : 0);
+  return HandToMailClient(MailtoUri(ReceiptPointer(fields, *receipt.path, room)),
+                          attach ? receipt.path : std::nullopt);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
   const ParsedCommandLine parsed = ParseMailCommandLine(JoinedArguments(argc, argv));
@@ -20,15 +38,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   const MailFields fields = WellFormed(*parsed.fields);
-  if (HandToMailClient(MailtoUri(fields)))
-    return 0;
   const std::time_t now = std::time(nullptr);
-  const SavedDraft draft = SaveDraft(DraftFolder(), DraftMessage(fields, now), now);
+  const std::string uri = MailtoUri(fields);
+  if (uri.size() <= kMaxMailtoBytes ? HandToMailClient(uri, std::nullopt)
+                                    : HandOverKeptReceipt(fields, now))
+    return 0;
+  const SavedDraft draft = SaveDraft(MailFolder(), DraftMessage(fields, now), now);
   if (!draft.path) {
     TellUser("the message could not be handed to a mail client, nor kept as a draft: " +
-             draft.error);
+                 draft.error,
+             "Sending..");
     return 1;
   }
-  TellUser("The message was kept as a draft: " + *draft.path);
+  TellUser("The message was kept as a draft: " + *draft.path, "Sending..");
   return 0;
 }

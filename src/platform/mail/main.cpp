@@ -1,6 +1,7 @@
 // tmail.exe, the mail program the receipt window starts: reads a new message
-// from its command line and hands it to the desktop's mail client; when that
-// cannot be done, keeps it as a draft file and says where.
+// from its command line and hands it to the desktop's mail client, a receipt
+// too long for that kept in a file the message names; when no client takes
+// it, keeps the message as a draft file and says where.
 // Exit status: 0 handed over or kept as a draft, 1 the draft could not be
 // written, 2 the command line does not read as a message.
 #include "platform/mail/format/command_line.h"

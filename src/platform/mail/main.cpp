@@ -24,7 +24,9 @@ bool HandOverKeptReceipt(const MailFields& fields, std::time_t now) {
   const SavedDraft receipt = SaveDraft(MailFolder(), fields.body, now, ".txt");
   if (!receipt.path)
     return false;
-  const bool attach = MailClientTakesAttachments();
+  // A path too long to leave the URI any room goes unattached.
+  const bool attach =
+      AttachmentUriBytes(*receipt.path) < kMaxMailtoBytes && MailClientTakesAttachments();
   const size_t room = kMaxMailtoBytes - (attach ? AttachmentUriBytes(*receipt.path) : 0);
   return HandToMailClient(MailtoUri(ReceiptPointer(fields, *receipt.path, room)),
                           attach ? receipt.path : std::nullopt);

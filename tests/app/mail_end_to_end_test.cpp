@@ -39,6 +39,7 @@ protected:
     fs::create_directories(clientFolder_);
     fs::copy_file(MAIL_CLIENT_RECORDER, clientFolder_ / "xdg-email");
     SetVariable("HOME", home_.string());
+    SetVariable("XDG_DATA_HOME", (home_ / "data").string());
     SetVariable("PATH", clientFolder_.string() + ":/usr/bin:/bin");
     SetVariable("LC_ALL", "C.UTF-8");
     SetVariable("MAIL_RECORD", record_.string());
@@ -91,17 +92,11 @@ protected:
     EXPECT_TRUE(Eventually([&] { return WindowsTitled(title).empty(); }));
   }
 
-  void DocumentsFolderIsNamed() {
-    fs::create_directories(home_ / ".config");
-    fs::create_directories(home_ / "Documents");
-    std::ofstream(home_ / ".config/user-dirs.dirs") << "XDG_DOCUMENTS_DIR=\"$HOME/Documents\"\n";
-  }
-
-  // The draft is in the documents folder, its path said on stderr and shown.
+  // The draft is in tallystrip's mail folder, its path said on stderr and shown.
   void ExpectDraftShown() {
-    const Window shown = ShownWindow("tmail.exe");
+    const Window shown = ShownWindow("Sending..");
     EXPECT_NE(shown, 0u) << Output(program_);
-    const std::vector<fs::path> drafts = Drafts(home_ / "Documents");
+    const std::vector<fs::path> drafts = Drafts(home_ / "data/tallystrip/mail");
     ASSERT_EQ(drafts.size(), 1u) << Output(program_);
     EXPECT_EQ(ReadDraft(drafts[0]).body, kReceipt);
     EXPECT_NE(Output(program_).find(
@@ -109,7 +104,7 @@ protected:
               std::string::npos)
         << Output(program_);
     if (shown)
-      Dismiss(shown, "tmail.exe");
+      Dismiss(shown, "Sending..");
   }
 
   void SendFromPicture() { ClickAt(window_, kEmailPictureX, kPictureY); }
@@ -171,7 +166,6 @@ TEST_F(MailEndToEnd, MenuAndPictureHandTheReceiptToTheMailClientByteForByte) {
 }
 
 TEST_F(MailEndToEnd, DraftIsKeptAndShownWhenTheMailClientFails) {
-  DocumentsFolderIsNamed();
   SetVariable("MAIL_RECORD_EXIT", "4");
   ASSERT_NO_FATAL_FAILURE(StartAndTypeReceipt());
   SendFromMenu();
@@ -180,7 +174,6 @@ TEST_F(MailEndToEnd, DraftIsKeptAndShownWhenTheMailClientFails) {
 }
 
 TEST_F(MailEndToEnd, DraftIsKeptAndShownWithoutXdgEmail) {
-  DocumentsFolderIsNamed();
   // Debian's own xdg-email must not be found either.
   ASSERT_NO_FATAL_FAILURE(StartAndTypeReceipt(Wrapper("env PATH=/nowhere")));
   SendFromPicture();

@@ -48,13 +48,23 @@ std::optional<std::string> DocumentsSetting() {
   return std::nullopt;
 }
 
+// A base-directory variable's folder, or the home folder's default for it;
+// a relative path in the variable is to be ignored, as the convention says.
+std::string BaseFolder(const char* variable, const char* underHome) {
+  if (const char* folder = std::getenv(variable); folder && folder[0] == '/')
+    return folder;
+  const std::string home = Home();
+  return home.empty() ? "" : home + underHome;
+}
+
 } // namespace
 
 std::string UserStateFolder() {
-  if (const char* state = std::getenv("XDG_STATE_HOME"); state && state[0] == '/')
-    return state;
-  const std::string home = Home();
-  return home.empty() ? "" : home + "/.local/state";
+  return BaseFolder("XDG_STATE_HOME", "/.local/state");
+}
+
+std::string UserDataFolder() {
+  return BaseFolder("XDG_DATA_HOME", "/.local/share");
 }
 
 std::string UserDocumentsFolder() {

@@ -108,6 +108,17 @@ TEST_F(DraftTest, SavingNeverReplacesAFileAndKeepsItPrivate) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+TEST_F(DraftTest, TwoReceiptsKeptInOneSecondGetTwoNames) {
+  const std::string base = (folder_ / "receipt-2026-12-14-090507").string();
+  const SavedDraft first = SaveDraft(folder_, "one", kWritten, ".txt");
+  const SavedDraft second = SaveDraft(folder_, "two", kWritten, ".txt");
+  ASSERT_TRUE(first.path && second.path) << first.error << second.error;
+  EXPECT_EQ(*first.path, base + ".txt");
+  EXPECT_EQ(*second.path, base + "-2.txt");
+  std::ifstream in(*first.path);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "one");
+}
+
 TEST_F(DraftTest, SavingIntoAMissingFolderSaysWhy) {
   const SavedDraft draft = SaveDraft((folder_ / "gone").string(), "text", kWritten);
   EXPECT_FALSE(draft.path.has_value());

@@ -1,7 +1,5 @@
 #include "platform/mail/format/mailto_uri.h"
 
-#include <string_view>
-
 namespace {
 
 // ASCII alone, whatever the locale.
@@ -28,6 +26,13 @@ std::string PercentEncoded(std::string_view text) {
 }
 
 } // namespace
+
+size_t PercentEncodedSize(std::string_view text) {
+  size_t size = 0;
+  for (const char c : text)
+    size += IsUnreserved(c) ? 1 : 3;
+  return size;
+}
 
 std::string MailtoUri(const MailFields& fields) {
   std::string uri = "mailto:" + PercentEncoded(fields.to);

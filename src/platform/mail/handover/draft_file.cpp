@@ -1,19 +1,15 @@
 #include "platform/mail/handover/draft_file.h"
 
+#include "platform/core/user_folders.h"
+
 #include <glib.h>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-bool IsFolder(const char* path) {
-  struct stat info;
-  return path && stat(path, &info) == 0 && S_ISDIR(info.st_mode);
-}
 
 std::string BaseName(std::time_t written) {
   std::tm local{};
@@ -39,13 +35,14 @@ bool WriteWhole(int fd, const std::string& text) {
 }
 
 // The next free name, opened for writing; -1 with errno set when none can be created.
-int CreateFree(const std::string& folder, std::time_t written, std::string& path) {
+int CreateFree(const std::string& folder, std::time_t written, const std::string& extension,
+               std::string& path) {
   const std::string base = folder + "/" + BaseName(written);
   for (int number = 1;; ++number) {
     path = base;
     if (number > 1)
       path.append("-").append(std::to_string(number));
-    path += ".eml";
+    path += extension;
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST)
       return fd;
@@ -54,15 +51,22 @@ int CreateFree(const std::string& folder, std::time_t written, std::string& path
 
 } // namespace
 
-std::string DraftFolder() {
-  // GLib reads $XDG_CONFIG_HOME/user-dirs.dirs (or ~/.config/user-dirs.dirs).
-  const char* documents = g_get_user_special_dir(G_USER_DIRECTORY_DOCUMENTS);
-  return IsFolder(documents) ? documents : g_get_home_dir();
+std::string MailFolder() {
+  const std::string data = UserDataFolder();
+  if (data.empty())
+    return "";
+  const std::string folder = data + "/tallystrip/mail";
+  // A failure shows when the first file cannot be created there.
+  g_mkdir_with_parents(folder.c_str(), 0700);
+  return folder;
 }
 
-SavedDraft SaveDraft(const std::string& folder, const std::string& text, std::time_t written) {
+SavedDraft SaveDraft(const std::string& folder, const std::string& text, std::time_t written,
+                     const std::string& extension) {
+  if (folder.empty())
+    return {std::nullopt, "there is no home folder to keep it in"};
   std::string path;
-  const int fd = CreateFree(folder, written, path);
+  const int fd = CreateFree(folder, written, extension, path);
   if (fd < 0)
     return {std::nullopt, "cannot create " + path + ": " + std::strerror(errno)};
   const bool whole = WriteWhole(fd, text) && fsync(fd) == 0;

@@ -20,10 +20,10 @@ bool OpenDisplay() {
 
 } // namespace
 
-void TellUser(const std::string& text) {
+void TellUser(const std::string& text, const std::string& caption) {
   std::cerr << "tmail.exe: " << text << std::endl;
   if (!OpenDisplay())
     return;
-  fl_message_title("tmail.exe");
+  fl_message_title(caption.c_str());
   fl_message("%s", text.c_str());
 }

@@ -4,4 +4,4 @@
 
 #include <string>
 
-void TellUser(const std::string& text);
+void TellUser(const std::string& text, const std::string& caption = "tmail.exe");

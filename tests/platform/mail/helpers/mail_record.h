@@ -107,14 +107,25 @@ inline Draft ReadDraft(const std::filesystem::path& file) {
   return draft;
 }
 
+// The files in a folder with the given extension, by name.
+inline std::vector<std::filesystem::path> FilesEndingIn(const std::filesystem::path& folder,
+                                                        const std::string& extension) {
+  std::vector<std::filesystem::path> files;
+  if (!std::filesystem::is_directory(folder))
+    return files;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == extension)
+      files.push_back(entry.path());
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 // The drafts in a folder (receipt-*.eml), by name.
 inline std::vector<std::filesystem::path> Drafts(const std::filesystem::path& folder) {
-  std::vector<std::filesystem::path> drafts;
-  if (!std::filesystem::is_directory(folder))
-    return drafts;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
-    if (entry.path().extension() == ".eml")
-      drafts.push_back(entry.path());
-  std::sort(drafts.begin(), drafts.end());
-  return drafts;
+  return FilesEndingIn(folder, ".eml");
+}
+
+// The receipts kept in a folder because they were too long for a mailto: URI.
+inline std::vector<std::filesystem::path> KeptReceipts(const std::filesystem::path& folder) {
+  return FilesEndingIn(folder, ".txt");
 }

@@ -15,7 +15,10 @@
 //       of TITLE, and closes TITLE as a window manager would.
 //   window_watch keys  (the options of click) --keys K1,K2,...
 //       opens TITLE with one click, then N times presses the next key (keysym
-//       names, in turn) and prints "drawn_ms" of TITLE's redrawing.
+//       names, in turn) and prints "drawn_ms" of TITLE's redrawing; a name
+//       led by ~ is a key that shows nothing, pressed without a figure. With
+//       --dismiss KEY, KEY is pressed first once MAIN is drawn, to close the
+//       notice a start may show over it.
 //   --settle MS (default 200) and --timeout MS (default 10000) go before the mode.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -458,12 +461,22 @@ void MeasureClicks(Watcher& watcher, const Options& options) {
 }
 
 void MeasureKeys(Watcher& watcher, const Options& options) {
-  std::vector<KeySym> keys;
+  struct Key {
+    KeySym sym;
+    bool echoed;
+  };
+  std::vector<Key> keys;
   std::stringstream names(options.Get("keys"));
-  for (std::string name; std::getline(names, name, ',');)
-    keys.push_back(XStringToKeysym(name.c_str()));
+  for (std::string name; std::getline(names, name, ',');) {
+    const bool echoed = !name.starts_with('~');
+    keys.push_back({XStringToKeysym(name.c_str() + (echoed ? 0 : 1)), echoed});
+  }
   Child child(options.command);
   Prepare(watcher, options, child);
+  if (options.values.count("dismiss")) {
+    PressKey(watcher.display(), XStringToKeysym(options.Get("dismiss").c_str()));
+    watcher.WaitQuiet();
+  }
   const Clock::time_point clicked = Clock::now();
   Click(watcher.display());
   const Window window = watcher.WaitShown(options.Get("opens"), clicked).window;
@@ -471,8 +484,13 @@ void MeasureKeys(Watcher& watcher, const Options& options) {
   XSetInputFocus(watcher.display(), window, RevertToParent, CurrentTime);
   watcher.WaitQuiet();
   for (int run = 0; run < options.Number("runs", 100); ++run) {
+    const Key& key = keys[run % keys.size()];
     const Clock::time_point pressed = Clock::now();
-    PressKey(watcher.display(), keys[run % keys.size()]);
+    PressKey(watcher.display(), key.sym);
+    if (!key.echoed) {
+      watcher.WaitQuiet();
+      continue;
+    }
     const Clock::time_point drawn =
         watcher.WaitDrawn(window, area, pressed, pressed + std::chrono::seconds(10));
     std::printf("%.2f\n", MsBetween(pressed, drawn));

@@ -4,6 +4,7 @@
 #include "platform/classlib/windows/application.h"
 #include "platform/classlib/windows/message_box.h"
 #include "platform/core/user_folders.h"
+#include "receipt/journal/journal_writer.h"
 #include "receipt/journal/receipt_journal.h"
 #include "receipt/mail_date.h"
 #include "receipt/tape_recorder.h"
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -21,13 +23,17 @@ namespace {
 constexpr double kGatherSeconds = 0.5;
 // A journal that failed is tried again this often, change or not.
 constexpr double kRetrySeconds = 1.0;
+// How often a write handed to the writer's thread is looked after until it is done.
+constexpr double kResultSeconds = 0.05;
 
 struct Keeper {
   TKeptReceipt* receipt = nullptr;
   // The journal's, and its clock.
   Environment* environment = nullptr;
   std::unique_ptr<ReceiptJournal> journal;
+  std::unique_ptr<JournalWriter> writer; // while the journal is open
   TOneShotTimer writeTimer;
+  TOneShotTimer resultTimer;
   TOneShotTimer noticeTimer;
   bool failureShown = false;
 };
@@ -55,21 +61,43 @@ void ShowSoon(const std::string& text) {
   keeper.noticeTimer.Start(0, [text] { NoticeBox(keeper.receipt->NoticeOwner(), text, ""); });
 }
 
-int WriteNow() {
+// The program is ending: what is under way is finished, and the receipt as
+// it is now is written here and now.
+void WriteNow() {
   keeper.writeTimer.Stop();
-  if (!keeper.journal || !keeper.journal->IsOpen())
-    return 0;
-  return keeper.journal->Write(keeper.receipt->KeptText(), PendingKeys, keeper.environment->Now());
+  keeper.resultTimer.Stop();
+  if (!keeper.writer)
+    return;
+  keeper.writer->WaitWritten();
+  keeper.journal->Write(keeper.receipt->KeptText(), PendingKeys, keeper.environment->Now());
 }
 
-void WriteAndReport() {
-  const int error = WriteNow();
-  if (error)
-    keeper.writeTimer.Start(kRetrySeconds, WriteAndReport);
-  if (error && !keeper.failureShown) {
-    keeper.failureShown = true;
-    NoticeBox(keeper.receipt->NoticeOwner(), FailureText(error), "");
+void HandOver();
+
+void Report() {
+  const std::optional<int> error = keeper.writer->Result();
+  if (!error) {
+    keeper.resultTimer.Start(kResultSeconds, Report);
+    return;
   }
+  if (*error)
+    keeper.writeTimer.Start(kRetrySeconds, HandOver);
+  if (*error && !keeper.failureShown) {
+    keeper.failureShown = true;
+    NoticeBox(keeper.receipt->NoticeOwner(), FailureText(*error), "");
+  }
+}
+
+// The receipt as it is now goes to the writer's thread; the copy costs the
+// user's thread a few milliseconds where writing and syncing would cost it
+// the time of the disk.
+void HandOver() {
+  keeper.writeTimer.Stop();
+  if (!keeper.writer)
+    return;
+  keeper.writer->Write(keeper.receipt->KeptText(), PendingKeys, keeper.environment->Now());
+  if (!keeper.resultTimer.Armed())
+    keeper.resultTimer.Start(kResultSeconds, Report);
 }
 
 } // namespace
@@ -93,7 +121,10 @@ void StartKeepingReceipt(TKeptReceipt& receipt) {
   if (error) {
     keeper.failureShown = true;
     ShowSoon(FailureText(error));
-  } else if (restored) {
+  } else {
+    keeper.writer = std::make_unique<JournalWriter>(*keeper.journal);
+  }
+  if (restored) {
     PendingKeys = restored->keys;
     receipt.RestoreKeptText(restored->text);
     ShowSoon(RestoredText(restored->time));
@@ -103,13 +134,15 @@ void StartKeepingReceipt(TKeptReceipt& receipt) {
 }
 
 void ReceiptChanged() {
-  if (keeper.journal && !keeper.writeTimer.Armed())
-    keeper.writeTimer.Start(kGatherSeconds, WriteAndReport);
+  if (keeper.writer && !keeper.writeTimer.Armed())
+    keeper.writeTimer.Start(kGatherSeconds, HandOver);
 }
 
 void EndKeepingReceipt() {
   keeper.writeTimer.Stop();
+  keeper.resultTimer.Stop();
   keeper.noticeTimer.Stop();
+  keeper.writer.reset();
   if (keeper.journal)
     keeper.journal->Remove();
   keeper.journal.reset();

@@ -1,5 +1,7 @@
 #include "receipt/journal/receipt_journal.h"
 
+#include "receipt/journal/journal_writer.h"
+
 #include "platform/core/testing/fault_injecting_environment.h"
 #include "temp_folder.h"
 
@@ -116,6 +118,35 @@ TEST(ReceiptJournal, StartsInAFolderItCreatesAndRestoresTheLastStateWritten) {
   EXPECT_EQ(restored->time, (JournalTime{2026, 12, 16, 9, static_cast<int>(kSteps.size() - 1)}));
   // Restored once more: a start keeps what it restored until the next change.
   EXPECT_EQ(Reopen(folder)->text, kSteps.back().text);
+}
+
+// The writer's thread keeps a receipt of the largest size a file may load
+// byte for byte, control bytes and all, and then the entry that follows it;
+// of states handed over faster than they are written the newest is kept.
+TEST(ReceiptJournal, AWriterOnItsOwnThreadKeepsALargeReceiptByteForByte) {
+  TempFolder temp;
+  const std::string folder = temp / "tallystrip";
+  std::string large(16 * 1024 * 1024, '\0');
+  for (size_t i = 0; i < large.size(); ++i)
+    large[i] = static_cast<char>(i * 7919 % 251);
+  const std::string entry = "12+3=\r\n15\r\n";
+  {
+    ReceiptJournal journal(folder, Environment::Posix());
+    std::optional<ReceiptState> restored;
+    ASSERT_EQ(journal.Open(restored), 0);
+    JournalWriter writer(journal);
+    writer.Write("older", "", At(9, 0));
+    writer.Write(large, "7", At(9, 1));
+    EXPECT_EQ(writer.WaitWritten(), 0);
+    EXPECT_EQ(writer.Result(), 0);
+    EXPECT_TRUE(ReadJournal(ReadBytes(journal.Path()))->state.text == large);
+    writer.Write(large + entry, "", At(9, 2));
+    EXPECT_EQ(writer.WaitWritten(), 0);
+  } // ends as a kill would: the journal stays
+  const std::optional<ReceiptState> restored = Reopen(folder);
+  ASSERT_TRUE(restored.has_value());
+  EXPECT_TRUE(restored->text == large + entry) << "restored " << restored->text.size() << " bytes";
+  EXPECT_EQ(restored->keys, "");
 }
 
 // A start costs no write or sync, with or without a receipt to restore; the

@@ -107,6 +107,19 @@ public:
       clear_damage(damage() & ~FL_DAMAGE_ALL);
   }
 
+  // Puts the caret after the last character and the end of the text in view.
+  // FLTK scrolls there by counting the wrapped lines from the view on, which
+  // measures every character in between: after a large text is set with the
+  // view at its start, that is the whole text. A line near the end is found
+  // counting back from the end instead.
+  void ShowEnd() {
+    const int end = buffer()->length();
+    if (end > mLastChar)
+      scroll(std::max(1, mNBufferLines + 2 - mNVisibleLines), mHorizOffset);
+    insert_position(end);
+    show_insert_position();
+  }
+
 private:
   static bool Selects() {
     return (Fl::event_state() & FL_SHIFT) ||
@@ -138,21 +151,36 @@ private:
   }
 };
 
+// FLTK copies its whole buffer into a new one whenever an insertion outgrows
+// the gap it keeps: with its own gap of 1 kB, about every fiftieth tape entry
+// copied a large receipt. The gap's pages cost memory only once they are used.
+constexpr int kBufferGapBytes = 1024 * 1024;
+
 void BufferModified(int at, int inserted, int removed, int, const char*, void* memo) {
   static_cast<TMemo*>(memo)->ViewEdited(at, inserted, removed);
 }
 
 } // namespace
 
-// The memo's text shown in two styles: its own font, and one with the control pictures.
+// The memo's text shown in two styles: its own font, and one with the control
+// pictures. Until the first control picture shows, the view has no styles and
+// the style buffer stays empty, so it costs nothing beside a large text.
 struct TMemoStyles {
-  explicit TMemoStyles(Fl_Text_Buffer& text) : Text(text) {}
+  TMemoStyles(Fl_Text_Buffer& text, Fl_Text_Display& view) : Text(text), View(view) {
+    Marks.canUndo(0);
+  }
   Fl_Text_Buffer& Text;
-  Fl_Text_Buffer Marks;
+  Fl_Text_Display& View;
+  Fl_Text_Buffer Marks{0, kBufferGapBytes};
   std::array<Fl_Text_Display::Style_Table_Entry, 2> Table{};
   // The picture style takes the picture font from the first control picture
   // on: opening that font would cost every start a font match and a mapped file.
   bool PicturesShown = false;
+
+  void Attach() {
+    if (PicturesShown)
+      View.highlight_data(&Marks, Table.data(), 2, 0, nullptr, nullptr);
+  }
 };
 
 namespace {
@@ -167,32 +195,46 @@ bool IsControlPicture(std::string_view text, size_t at) {
          byte(at + 2) <= 0xA1;
 }
 
-// Keeps the style buffer as long as the text, marking the control pictures
-// for a font that has them: the memo's own has none.
-void StylesModified(int at, int inserted, int removed, int, const char*, void* data) {
-  auto& styles = *static_cast<TMemoStyles*>(data);
-  char* text = styles.Text.text_range(at, at + inserted);
-  const std::string_view view(text);
+// The styles of the shown text [from, to).
+std::string MarksOf(const Fl_Text_Buffer& text, int from, int to) {
+  char* shown = text.text_range(from, to);
+  const std::string_view view(shown);
   std::string marks(view.size(), plainStyle);
   for (size_t i = 0; i < view.size(); ++i)
     if (IsControlPicture(view, i))
       marks.replace(i, 3, 3, pictureStyle), i += 2;
-  std::free(text);
+  std::free(shown);
+  return marks;
+}
+
+// Keeps the style buffer as long as the text once a control picture shows,
+// marking the pictures for a font that has them: the memo's own has none.
+void StylesModified(int at, int inserted, int removed, int, const char*, void* data) {
+  auto& styles = *static_cast<TMemoStyles*>(data);
+  const std::string marks = MarksOf(styles.Text, at, at + inserted);
+  if (styles.PicturesShown) {
+    styles.Marks.replace(at, at + removed, marks.c_str());
+    return;
+  }
+  if (marks.find(pictureStyle) == std::string::npos)
+    return;
   // The view reads the table through its pointer, and lays its lines out
   // again after this change.
-  if (!styles.PicturesShown && marks.find(pictureStyle) != std::string::npos) {
-    styles.PicturesShown = true;
-    styles.Table[1].font = ControlPictureFont();
-  }
-  styles.Marks.replace(at, at + removed, marks.c_str());
+  styles.PicturesShown = true;
+  styles.Table[1].font = ControlPictureFont();
+  styles.Marks.text(MarksOf(styles.Text, 0, styles.Text.length()).c_str());
+  styles.Attach();
 }
 
 } // namespace
 
 TMemo::TMemo(TComponent* AOwner)
-    : TControl(AOwner, NewWidget<TMemoEditor>()), buffer_(std::make_unique<Fl_Text_Buffer>()),
-      styles_(std::make_unique<TMemoStyles>(*buffer_)) {
+    : TControl(AOwner, NewWidget<TMemoEditor>()),
+      buffer_(std::make_unique<Fl_Text_Buffer>(0, kBufferGapBytes)),
+      styles_(std::make_unique<TMemoStyles>(*buffer_, static_cast<TMemoEditor&>(Widget()))) {
   auto& editor = static_cast<TMemoEditor&>(Widget());
+  // The memo keeps its own undo: FLTK's would keep a copy of every text it replaced.
+  buffer_->canUndo(0);
   // Attaching the buffer measures the view's font and then restores FLTK's
   // current one, which before anything is drawn is a size-0 font that would be
   // opened only for that (each font opened holds about 100 kB of glyph tables).
@@ -248,7 +290,7 @@ void TMemo::ReplaceTextUndoably(const std::string& text) {
   if (text == text_.Bytes())
     return;
   if (text_.Bytes().size() <= kUndoableTextLimit && text.size() <= kUndoableTextLimit)
-    history_.RecordReplacement({0, text_.Bytes(), text});
+    history_.RecordReplacement(text_.Bytes());
   else
     history_.Clear();
   Show(text_.SetBytes(text));
@@ -256,18 +298,29 @@ void TMemo::ReplaceTextUndoably(const std::string& text) {
 }
 
 void TMemo::Undo() {
-  if (const TMemoHistory::TStep* step = history_.Undo())
+  if (TMemoHistory::TStep* step = history_.Undo())
     ApplyStep(*step, false);
 }
 
 void TMemo::Redo() {
-  if (const TMemoHistory::TStep* step = history_.Redo())
+  if (TMemoHistory::TStep* step = history_.Redo())
     ApplyStep(*step, true);
 }
 
-// Forward makes the step's edits again in order; backward takes them back in reverse.
-void TMemo::ApplyStep(const TMemoHistory::TStep& step, bool forward) {
+// Forward makes the step's edits again in order; backward takes them back in
+// reverse. A whole replacement swaps the text it keeps with the shown one.
+void TMemo::ApplyStep(TMemoHistory::TStep& step, bool forward) {
   FlushPending();
+  if (history_.HoldsReplacement()) {
+    std::string shown = text_.Bytes();
+    Show(text_.SetBytes(step.front().Removed));
+    step.front().Removed = std::move(shown);
+    FlushPending();
+    buffer_->unselect();
+    static_cast<TMemoEditor&>(Widget()).ShowEnd();
+    Changed();
+    return;
+  }
   size_t caret = 0;
   const auto apply = [&](const TMemoEdit& edit) {
     const std::string& gone = forward ? edit.Removed : edit.Inserted;
@@ -357,8 +410,7 @@ void TMemo::ApplyStyles() {
   styles_->Table[0] = {color, ToFlFont(Font()), size, 0};
   styles_->Table[1] = {color, styles_->PicturesShown ? ControlPictureFont() : ToFlFont(Font()),
                        size, 0};
-  static_cast<TMemoEditor&>(Widget()).highlight_data(&styles_->Marks, styles_->Table.data(), 2, 0,
-                                                     nullptr, nullptr);
+  styles_->Attach();
 }
 
 // FLTK lays out the visible lines again after every change of its buffer, so
@@ -427,12 +479,11 @@ void TMemo::FlushPending() const {
     buffer_->append(pending_.c_str());
     showing_ = false;
     pending_.clear();
+    pending_.shrink_to_fit(); // a large text's room goes with it
   }
   if (scrollToEnd_) {
     scrollToEnd_ = false;
-    auto& editor = static_cast<TMemoEditor&>(Widget());
-    editor.insert_position(buffer_->length());
-    editor.show_insert_position();
+    static_cast<TMemoEditor&>(Widget()).ShowEnd();
   }
 }
 

@@ -119,7 +119,7 @@ protected:
 
 private:
   void Show(const TViewChange& change);
-  void ApplyStep(const TMemoHistory::TStep& step, bool forward);
+  void ApplyStep(TMemoHistory::TStep& step, bool forward);
   void ApplyStyles();
   void ApplyWrap();
   static void FlushPendingSoon(void* memo);

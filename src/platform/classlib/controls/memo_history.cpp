@@ -28,9 +28,9 @@ void TMemoHistory::Record(TMemoEdit edit) {
   eventOpen_ = true;
 }
 
-void TMemoHistory::RecordReplacement(TMemoEdit edit) {
+void TMemoHistory::RecordReplacement(std::string other) {
   Clear();
-  done_.push_back({std::move(edit)});
+  done_.push_back({TMemoEdit{0, std::move(other), {}}});
   holdsReplacement_ = true;
 }
 
@@ -41,7 +41,7 @@ void TMemoHistory::Clear() {
   holdsReplacement_ = false;
 }
 
-const TMemoHistory::TStep* TMemoHistory::Undo() {
+TMemoHistory::TStep* TMemoHistory::Undo() {
   eventOpen_ = false;
   if (done_.empty())
     return nullptr;
@@ -50,7 +50,7 @@ const TMemoHistory::TStep* TMemoHistory::Undo() {
   return &undone_.back();
 }
 
-const TMemoHistory::TStep* TMemoHistory::Redo() {
+TMemoHistory::TStep* TMemoHistory::Redo() {
   eventOpen_ = false;
   if (undone_.empty())
     return nullptr;

@@ -24,14 +24,17 @@ public:
   // The next Record starts a step of its own (or continues a run of typing).
   void BeginEvent() { eventOpen_ = false; }
   void Record(TMemoEdit edit);
-  // The history becomes this one step, which Record ends.
-  void RecordReplacement(TMemoEdit edit);
+  // The history becomes one step, which Record ends: a replacement of the
+  // whole text, which keeps only the text not shown (`other`), so a large text
+  // is held once. The memo swaps it with the shown text on undo and redo.
+  void RecordReplacement(std::string other);
+  bool HoldsReplacement() const { return holdsReplacement_; }
   void Clear();
 
   // The step to take back (its edits in the order they were made), or none;
   // it moves to the redo side.
-  const TStep* Undo();
-  const TStep* Redo();
+  TStep* Undo();
+  TStep* Redo();
 
 private:
   bool ContinuesTyping(const TMemoEdit& edit) const;

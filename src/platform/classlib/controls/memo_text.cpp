@@ -157,8 +157,8 @@ size_t TMemoText::DisplayOffset(size_t byteOffset) const {
     return byteOffset;
   // An offset inside a unit (between a CR and its LF) stands for its end.
   const Unit& u = units_[i - 1];
-  return u.Display + u.DisplayLength +
-         (std::max(byteOffset, u.Byte + u.ByteLength) - (u.Byte + u.ByteLength));
+  const size_t unitEnd = size_t{u.Byte} + u.ByteLength;
+  return u.Display + u.DisplayLength + (std::max(byteOffset, unitEnd) - unitEnd);
 }
 
 size_t TMemoText::ByteOffset(size_t displayOffset) const {
@@ -167,11 +167,25 @@ size_t TMemoText::ByteOffset(size_t displayOffset) const {
   if (it == units_.begin())
     return displayOffset;
   const Unit& u = *(it - 1);
-  return u.Byte + u.ByteLength + (displayOffset - (u.Display + u.DisplayLength));
+  return size_t{u.Byte} + u.ByteLength + (displayOffset - (size_t{u.Display} + u.DisplayLength));
 }
+
+namespace {
+
+// Room for a text to grow to twice what it became, made when it grows past its
+// room: made at a large change (a load), the copy that growing costs falls there
+// and not on a later key. Room not used costs no memory.
+template <typename Store>
+void MakeRoom(Store& store, size_t size) {
+  if (store.capacity() < size)
+    store.reserve(2 * size);
+}
+
+} // namespace
 
 void TMemoText::SpliceUnits(size_t first, size_t last, std::vector<Unit> units,
                             std::ptrdiff_t byteShift, std::ptrdiff_t displayShift) {
+  MakeRoom(units_, units_.size() - (last - first) + units.size());
   for (size_t i = last; i < units_.size(); ++i) {
     units_[i].Byte += byteShift;
     units_[i].Display += displayShift;
@@ -203,8 +217,9 @@ TViewChange TMemoText::Replace(size_t from, size_t to, std::string_view bytes) {
   std::string& shown = change.Text;
   std::vector<Unit> units;
   const auto unit = [&](size_t at, size_t byteLength, size_t displayFrom) {
-    units.push_back({start + at, displayStart + displayFrom, static_cast<uint8_t>(byteLength),
-                     static_cast<uint8_t>(shown.size() - displayFrom)});
+    units.push_back(
+        {static_cast<uint32_t>(start + at), static_cast<uint32_t>(displayStart + displayFrom),
+         static_cast<uint8_t>(byteLength), static_cast<uint8_t>(shown.size() - displayFrom)});
   };
   size_t lineChars = 0;
   const auto segmentBreak = [&](size_t at) {
@@ -250,6 +265,7 @@ TViewChange TMemoText::Replace(size_t from, size_t to, std::string_view bytes) {
                   static_cast<std::ptrdiff_t>(displayEnd - displayStart));
   lineEnds_ += CountLineEnds(region);
   lineEnds_ -= CountLineEnds(std::string_view(bytes_).substr(start, end - start));
+  MakeRoom(bytes_, bytes_.size() - (end - start) + region.size());
   bytes_.replace(start, end - start, region);
   return change;
 }
@@ -261,7 +277,8 @@ void TMemoText::TakeViewEdit(size_t at, size_t removed, std::string_view inserte
   std::vector<Unit> units;
   for (size_t i = 0; i < inserted.size(); ++i) {
     if (inserted[i] == '\n') {
-      units.push_back({from + bytes.size(), at + i, 2, 1});
+      units.push_back(
+          {static_cast<uint32_t>(from + bytes.size()), static_cast<uint32_t>(at + i), 2, 1});
       bytes += "\r\n";
     } else {
       bytes += inserted[i];
@@ -274,6 +291,7 @@ void TMemoText::TakeViewEdit(size_t at, size_t removed, std::string_view inserte
   // The edit may split or join a CR LF at its edges, so a byte either side is counted again.
   const size_t edgeFrom = from > 0 ? from - 1 : 0, edgeTo = std::min(to + 1, bytes_.size());
   lineEnds_ -= CountLineEnds(std::string_view(bytes_).substr(edgeFrom, edgeTo - edgeFrom));
+  MakeRoom(bytes_, bytes_.size() - (to - from) + bytes.size());
   bytes_.replace(from, to - from, bytes);
   const size_t newEdgeTo = edgeTo + bytes.size() - (to - from);
   lineEnds_ += CountLineEnds(std::string_view(bytes_).substr(edgeFrom, newEdgeTo - edgeFrom));

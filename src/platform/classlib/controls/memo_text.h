@@ -54,9 +54,12 @@ public:
   std::string WithoutSegmentBreaks(size_t from, std::string_view shown) const;
 
 private:
+  // Offsets fit in 32 bits, and a large text's units take half the room: FLTK
+  // counts the shown text's bytes in an int, and a shown byte stands for at
+  // most two of the text's (CR LF).
   struct Unit {
-    size_t Byte;
-    size_t Display;
+    uint32_t Byte;
+    uint32_t Display;
     uint8_t ByteLength;
     uint8_t DisplayLength;
   };

@@ -11,9 +11,14 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 
+#include <malloc.h>
+
 #include <cstdlib>
 
 namespace {
+
+// Blocks from this size on get a mapping of their own.
+constexpr int kOwnMappingBytes = 256 * 1024;
 
 // Fl::wait runs the due timers and then blocks until an event, so a timer
 // that terminates would leave the loops asleep. While an idle callback is
@@ -29,6 +34,11 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
+  // Blocks of a large text (a memo of megabytes, its copies) are mapped each
+  // on its own and given back whole when freed, and the room reserved for a
+  // text to grow costs no memory until it is used. Left to itself, malloc
+  // serves such blocks from its heap after the first is freed, and keeps them.
+  mallopt(M_MMAP_THRESHOLD, kOwnMappingBytes);
   // Windows without an icon of their own show the application's.
   if (FindResource("MAINICON", "ICO")) {
     icon_.LoadFromResourceName("MAINICON", "ICO");

@@ -179,8 +179,10 @@ void TCustomForm::SetClientWidth(int width) {
   SetBounds(Left(), Top(), width, Height());
 }
 
+// The menu bar is all that lies between the form's height and its client's;
+// measured in host pixels at a fractional scale it could round to one more.
 void TCustomForm::SetClientHeight(int height) {
-  SetBounds(Left(), Top(), Width(), height + (Height() - ClientHeight()));
+  SetBounds(Left(), Top(), Width(), height + (menu_ ? menu_->BarHeight() : 0));
 }
 
 void TCustomForm::SetWidgetBounds(int left, int top, int width, int height) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/unicode.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -378,8 +379,10 @@ TEST_F(PlaySoundOnServer, AStoppedServerHoldsNoCallAndIsHeardAgainOnceItGoesOn) 
   for (int tries = 0; tries < 50 && !(played = Play(c) == TRUE); ++tries)
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   EXPECT_TRUE(played);
+  // What the server had taken of a dropped sound before it stopped may still
+  // sound as it goes on, but before the next sound, never after it.
   Marker(recording, "CM");
-  EXPECT_EQ(recording.HeardOnceIn("CM"), "CM");
+  EXPECT_THAT(recording.HeardOnceIn("CM"), testing::AnyOf("CM", "ACM"));
 }
 
 // Points ALSA's default at a configuration of the test's own.

@@ -77,7 +77,7 @@ private:
       setUpSince_ = Clock::now();
       const Request request = *current_;
       lock.unlock();
-      const bool played = request.path.empty() ? PrepareDefaultOutput() : PlayFile(request);
+      const bool played = request.path.empty() ? ReadyOutput() : PlayFile(request);
       lock.lock();
       current_.reset();
       finished_ = request.number;
@@ -85,6 +85,9 @@ private:
       changed_.notify_all();
     }
   }
+
+  // All a first sound loads and opens, but its own file.
+  static bool ReadyOutput() { return LoadWavReader() && PrepareDefaultOutput(); }
 
   bool PlayFile(const Request& request) {
     if (!DefaultOutputMayPlay())

@@ -32,6 +32,7 @@ constexpr auto kRetryAfter = std::chrono::seconds(2);
 // silence in that format.
 struct Output {
   snd_pcm_t* pcm = nullptr;
+  unsigned long serverSocket = 0; // see DefaultServerSocket
   unsigned rate = 0;
   unsigned channels = 0;
   std::vector<int16_t> silence;
@@ -57,7 +58,8 @@ bool Open(const AlsaCalls& alsa, Output& output, unsigned rate, unsigned channel
     alsa.Close(pcm);
     return false;
   }
-  output = {pcm, rate, channels, std::vector<int16_t>(periodFrames * channels)};
+  output = {pcm, DefaultServerSocket(alsa), rate, channels,
+            std::vector<int16_t>(periodFrames * channels)};
   return true;
 }
 
@@ -78,7 +80,7 @@ bool WriteAll(const AlsaCalls& alsa, snd_pcm_t* pcm, const std::vector<int16_t>&
       alsa.Prepare(pcm);
     else if (written < 0)
       return false;
-    else if (done += static_cast<snd_pcm_uframes_t>(written); !moved())
+    else if (done += static_cast<snd_pcm_uframes_t>(written); !moved(SoundStep::MovedOn))
       return false;
   }
   return true;
@@ -99,7 +101,7 @@ bool WaitPlayedOut(const AlsaCalls& alsa, const Output& output, Clock::time_poin
       return true;
     if (result < 0 || Clock::now() > deadline)
       return false;
-    if (delay < lastDelay && !moved())
+    if (delay < lastDelay && !moved(SoundStep::MovedOn))
       return false;
     lastDelay = delay;
     const auto left = std::chrono::microseconds((delay - silenceFrames) * 1000000LL / output.rate);
@@ -144,6 +146,12 @@ bool DefaultOutputMayPlay() {
   return false;
 }
 
+bool DefaultOutputReadyFor(const DecodedSound& sound) {
+  const AlsaCalls* alsa = Alsa();
+  return alsa && output.pcm && output.rate == sound.rate && output.channels == sound.channels &&
+         DefaultServerSocket(*alsa) == output.serverSocket;
+}
+
 bool PrepareDefaultOutput() {
   if (output.pcm)
     return true;
@@ -160,7 +168,8 @@ bool PlayOnDefaultOutput(const DecodedSound& sound, const SoundProgress& moved) 
   const AlsaCalls* alsa = Alsa();
   if (!alsa)
     return false;
-  if (output.pcm && (output.rate != sound.rate || output.channels != sound.channels))
+  // Another format, or a server that has been restarted since: a new connection.
+  if (output.pcm && !DefaultOutputReadyFor(sound))
     Close(*alsa, output);
   const bool wasOpen = output.pcm != nullptr;
   if (!wasOpen && Clock::now() < nextTry)
@@ -172,11 +181,12 @@ bool PlayOnDefaultOutput(const DecodedSound& sound, const SoundProgress& moved) 
   if (PlayOn(*alsa, output, sound, moved))
     return true;
   Close(*alsa, output);
+  if (!moved(SoundStep::Reconnecting))
+    return false;
   // The output of an earlier sound has gone away (a server restarted, a card
   // unplugged) or stopped answering: one new connection, which waits for a
   // stopped server to go on, then give up for this sound unless it is still wanted.
-  if (Open(*alsa, output, sound.rate, sound.channels) && moved() &&
-      PlayOn(*alsa, output, sound, moved))
+  if (Open(*alsa, output, sound.rate, sound.channels) && PlayOn(*alsa, output, sound, moved))
     return true;
   nextTry = Clock::now() + kRetryAfter;
   return false;

@@ -8,14 +8,21 @@
 
 #include <functional>
 
-// Called each time a sound moves on (samples taken or played out); false once
-// the sound is no longer wanted, which ends it at once.
-using SoundProgress = std::function<bool()>;
+// What a sound has just done: samples taken or played out, or its output
+// found gone and a new connection begun.
+enum class SoundStep { MovedOn, Reconnecting };
+// Called at each step of a sound; false once the sound is no longer wanted,
+// which ends it at once.
+using SoundProgress = std::function<bool(SoundStep)>;
 
 // False at once when there is nothing to play on: ALSA's default is a sound
 // server that is not running, or the output failed moments ago. Lets a caller
 // skip loading and decoding a sound that no one would hear.
 bool DefaultOutputMayPlay();
+
+// Whether the output is open in the sound's format, so that playing it makes
+// no new connection.
+bool DefaultOutputReadyFor(const DecodedSound& sound);
 
 // Opens the output without playing, so that the next sound finds it open.
 bool PrepareDefaultOutput();

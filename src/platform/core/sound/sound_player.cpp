@@ -93,11 +93,39 @@ private:
     if (!DefaultOutputMayPlay())
       return false;
     const DecodedSound* sound = DecodedWav(request.path);
-    return sound && PlayOnDefaultOutput(*sound, [&] { return Moved(request.number); });
+    if (!sound)
+      return false;
+    // On an output ready for it the sound is under way: from here it has to keep
+    // moving, even where the server no longer answers its first request. A sound
+    // that makes a new connection is bound by the set-up time instead.
+    bool underWay = DefaultOutputReadyFor(*sound);
+    if (underWay && !Moved(request.number))
+      return false;
+    return PlayOnDefaultOutput(*sound, [&](SoundStep step) {
+      if (step == SoundStep::Reconnecting)
+        return SettingUpAgain(request.number, underWay);
+      return underWay ? Moved(request.number) : StillWanted(request.number);
+    });
+  }
+
+  // A new connection for a sound whose output went away: as long again as a first one.
+  bool SettingUpAgain(uint64_t number, bool& underWay) {
+    std::lock_guard lock(mutex_);
+    underWay = moving_ = false;
+    setUpSince_ = Clock::now();
+    changed_.notify_all();
+    return wanted_ == number;
+  }
+
+  bool StillWanted(uint64_t number) {
+    std::lock_guard lock(mutex_);
+    return wanted_ == number;
   }
 
   bool Moved(uint64_t number) {
     std::lock_guard lock(mutex_);
+    if (!moving_) // the caller's wait now ends sooner
+      changed_.notify_all();
     moving_ = true;
     lastMove_ = Clock::now();
     return wanted_ == number;

@@ -17,8 +17,9 @@ using Clock = std::chrono::steady_clock;
 // A playing sound that moves on no more for this long has lost its server: the
 // output takes in the next period at least every ~20 ms while it plays.
 constexpr auto kStallLimit = std::chrono::milliseconds(40);
-// Loading the audio libraries and connecting to a server, before the first
-// sample: a first sound not readied ahead may take this long to start, once.
+// Loading the audio libraries and connecting to a server before a sound's first
+// sample: the first sound not readied ahead, or the first after a server
+// restart, may take this long to start.
 constexpr auto kSetUpLimit = std::chrono::seconds(1);
 
 struct Request {
@@ -139,7 +140,7 @@ private:
   uint64_t wanted_ = 0;            // the sound whose caller still waits
   uint64_t finished_ = 0;          // the last request done, and whether it played
   bool played_ = false;
-  bool moving_ = false; // the current sound has started to play
+  bool moving_ = false; // the current sound is under way on an open output
   Clock::time_point setUpSince_, lastMove_;
 };
 

@@ -7,10 +7,11 @@
 # calculator picture until the calculator window is mapped, and 10 digit keys
 # typed at full speed then the window closed (Alt+F4, through openbox) until it
 # is gone; the same click sent by XTest from a running process, without
-# xdotool's start-up; and
-# whether the audio library is mapped once the program has started. Medians of
-# RUNS tries; the calculator window is watched by bench's window_wait, woken by
-# the X server's events, not by polling. Closing rather than OK keeps the
+# xdotool's start-up; the first open of a new process as a hand clicks, the
+# button held 80 ms and the clock started at its release; and whether the
+# audio library is mapped once the program has started. Medians of RUNS
+# tries; the calculator window is watched by bench's window_wait, woken by the
+# X server's events, not by polling. Closing rather than OK keeps the
 # dialog's value 0, so every open plays the chime alone: after an OK with a new
 # value, the next open also plays the entry's tone for the value it presets.
 #   usage: bench/sound.sh   (after scripts/build; RUNS=9)
@@ -127,6 +128,18 @@ xtest_opened() {
     cut -d' ' -f2 | median
 }
 
+# The first open of a process as a hand clicks: the picture pressed, held
+# 80 ms and let go, the clock started at the release; a new start for each try.
+first_open_held() {
+  local times=()
+  for ((run = 1; run <= runs; run++)); do
+    times+=("$(XDG_STATE_HOME=$(mktemp -d -p "$XDG_STATE_HOME") "$bin/window_watch" click \
+      --window "$window_name" --device-width 238 --at $picture_x,$picture_y --opens Calculator \
+      --runs 1 --hold 80 -- "$program" | cut -d' ' -f1)")
+  done
+  printf '%s\n' "${times[@]}" | median
+}
+
 # Prints "key value" lines for one sound setting: $1 is "gui" to time windows too.
 measure() {
   if [ -z "${PROGRAM:-}" ]; then
@@ -137,6 +150,7 @@ measure() {
   if [ "${1:-}" = gui ]; then
     gui_figures
     echo "opened_xtest $(xtest_opened)"
+    echo "first_opened_held $(first_open_held)"
   fi
   return 0
 }
@@ -195,6 +209,7 @@ row "PlaySoundW of the chime, from call to return (ms)" "$(awk -v c="$chime" 'BE
 row "first PlaySoundW of a process (ms)" "<= 150; none: < 5" first
 row "click on the picture -> calculator mapped (ms)" "$(awk -v c="$chime" 'BEGIN { printf "<= %.0f", c + 40 }')" opened
 row "  the same by XTest, to mapped and drawn (ms)" "$(awk -v c="$chime" 'BEGIN { printf "<= %.0f", c + 40 }')" opened_xtest
+row "first open: held 80 ms, release -> mapped (ms)" "$(awk -v c="$chime" 'BEGIN { printf "<= %.0f", c + 40 }')" first_opened_held
 row "10 digit keys, then closed -> calculator gone (ms)" "$(awk -v c="$click" 'BEGIN { printf "<= %.0f", 10 * (c + 30) + 300 }')" typed
 row "libasound mapped once started" "no" mapped
 echo

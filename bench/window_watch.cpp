@@ -1,7 +1,7 @@
 // Whole-process timings read from the X server's own events: from a program's
 // start, a click or a key until a window is mapped and its drawing has settled.
-// It blocks on the X connection for MapNotify and Damage events; it never polls
-// and never sleeps. "Drawn" is the last Damage of a window before it stays
+// It blocks on the X connection for MapNotify and Damage events; it never polls,
+// and sleeps only to hold a button down. "Drawn" is the last Damage of a window before it stays
 // quiet for --settle ms, so a window drawn in pieces counts once it is whole.
 //
 //   window_watch start --window TITLE -- COMMAND [ARG...]
@@ -12,7 +12,9 @@
 //                      --runs N -- COMMAND [ARG...]
 //       starts COMMAND, then N times clicks at (X, Y) of MAIN, given in device
 //       pixels and scaled by MAIN's drawn width / W, prints "mapped_ms drawn_ms"
-//       of TITLE, and closes TITLE as a window manager would.
+//       of TITLE, and closes TITLE as a window manager would. With --hold MS
+//       the button is held MS before its release, as a hand holds it, and the
+//       clock starts at the release.
 //   window_watch keys  (the options of click) --keys K1,K2,...
 //       opens TITLE with one click, then N times presses the next key (keysym
 //       names, in turn) and prints "drawn_ms" of TITLE's redrawing; a name
@@ -44,6 +46,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -426,6 +429,17 @@ void Click(Display* display) {
   XFlush(display);
 }
 
+// Presses the button, holds it for `hold` and lets it go: the moment of the release.
+Clock::time_point ClickHeld(Display* display, std::chrono::milliseconds hold) {
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XFlush(display);
+  std::this_thread::sleep_for(hold);
+  const Clock::time_point released = Clock::now();
+  XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  XFlush(display);
+  return released;
+}
+
 void MeasureStart(Watcher& watcher, const Options& options) {
   Child child(options.command);
   const Watcher::Shown shown = watcher.WaitShown(options.Get("window"), child.started);
@@ -448,9 +462,9 @@ Window Prepare(Watcher& watcher, const Options& options, const Child& child) {
 void MeasureClicks(Watcher& watcher, const Options& options) {
   Child child(options.command);
   Prepare(watcher, options, child);
+  const std::chrono::milliseconds hold(options.Number("hold", 0));
   for (int run = 0; run < options.Number("runs", 20); ++run) {
-    const Clock::time_point clicked = Clock::now();
-    Click(watcher.display());
+    const Clock::time_point clicked = ClickHeld(watcher.display(), hold);
     const Watcher::Shown shown = watcher.WaitShown(options.Get("opens"), clicked);
     std::printf("%.2f %.2f\n", MsBetween(clicked, shown.mapped), MsBetween(clicked, shown.drawn));
     std::fflush(stdout);

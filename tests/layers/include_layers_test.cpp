@@ -43,7 +43,7 @@ const std::vector<TLayer> kLayers = {
     {"platform/classlib/fltk_tuning", {"platform/classlib/forms"}},
     {"platform/classlib/host", {"platform/classlib/fltk_tuning", "platform/core/x11"}},
     {"platform/classlib/pictures", {"platform/classlib/host"}},
-    {"platform/classlib/controls", {"platform/classlib/pictures"}},
+    {"platform/classlib/controls", {"platform/classlib/pictures", "platform/core/sound"}},
     {"platform/classlib/windows", {"platform/classlib/controls"}},
     {"platform/classlib/form_text", {"platform/classlib/windows"}},
     {"platform/classlib/testing", {"platform/classlib/windows"}},

@@ -10,8 +10,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -323,6 +327,25 @@ TEST_F(ImageButton, ACommandThatFailsLetsThePictureUpBeforeTheErrorReport) {
   EXPECT_EQ(log, (std::vector<std::string>{"down", "up", "report red"}));
   EXPECT_EQ(report, ErrorReportText("Unable to create file"));
   EXPECT_EQ(FaceOnScreen(), "red");
+}
+
+bool AudioLibraryMapped() {
+  std::ifstream maps("/proc/self/maps");
+  const std::string text{std::istreambuf_iterator<char>(maps), {}};
+  return text.find("libasound") != std::string::npos;
+}
+
+// The command a press is likely to run plays a sound: its output is readied in
+// the background while the pressed face shows.
+TEST_F(ImageButton, PressingReadiesTheSoundOutputInTheBackground) {
+  ASSERT_FALSE(AudioLibraryMapped());
+  MouseDown(*image, 10, 10);
+  EXPECT_EQ(FaceOnScreen(), "blue");
+  bool mapped = false;
+  for (int tries = 0; tries < 200 && !(mapped = AudioLibraryMapped()); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(mapped);
+  MouseUp(*image, 60, 10);
 }
 
 TEST_F(ImageButton, SlidingOffBeforeReleasingRunsNoClick) {

@@ -7,6 +7,7 @@
 
 #include "platform/core/unicode.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -350,6 +351,40 @@ TEST_F(PlaySoundOnServer, ARestartedServerIsFoundAgainAndADownOneIsSkipped) {
   }
 }
 
+// The test's own PipeWire: the first process that sound-server start wrote down.
+pid_t TestServer(const std::filesystem::path& runtimeFolder) {
+  std::ifstream pids(runtimeFolder / "sound-server.pids");
+  pid_t pid = -1;
+  pids >> pid;
+  return pid;
+}
+
+TEST_F(PlaySoundOnServer, AStoppedServerHoldsNoCallAndIsHeardAgainOnceItGoesOn) {
+  const std::string a = WriteTone("a.wav", 600, 100);
+  const std::string c = WriteTone("c.wav", 1500, 100);
+  ASSERT_EQ(Play(a), TRUE);
+  const pid_t server = TestServer(runtimeFolder_);
+  ASSERT_GT(server, 0);
+  ASSERT_EQ(kill(server, SIGSTOP), 0);
+  // Keys typed on: each sound is dropped and its call returns. The bound only
+  // tells a call that returns from one that hangs.
+  for (int key = 0; key < 5; ++key) {
+    const auto called = std::chrono::steady_clock::now();
+    EXPECT_EQ(Play(a), FALSE);
+    EXPECT_LT(std::chrono::steady_clock::now() - called, std::chrono::seconds(2));
+  }
+  ASSERT_EQ(kill(server, SIGCONT), 0);
+  MonitorRecording recording;
+  bool played = false;
+  for (int tries = 0; tries < 50 && !(played = Play(c) == TRUE); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(played);
+  // What the server had taken of a dropped sound before it stopped may still
+  // sound as it goes on, but before the next sound, never after it.
+  Marker(recording, "CM");
+  EXPECT_THAT(recording.HeardOnceIn("CM"), testing::AnyOf("CM", "ACM"));
+}
+
 // Points ALSA's default at a configuration of the test's own.
 void UseAlsaConfig(const std::string& text) {
   const std::string path = testing::TempDir() + "asound_test.conf";
@@ -468,6 +503,17 @@ TEST(PlaySound, TheAudioLibraryIsLoadedByTheFirstSoundNotBefore) {
   EXPECT_FALSE(Mapped("libasound"));
   EXPECT_EQ(Play(WriteTone("tone.wav", 600, 30)), TRUE);
   EXPECT_TRUE(Mapped("libasound"));
+}
+
+TEST(PlaySound, PreparingLoadsTheAudioLibraryInTheBackground) {
+  UseAlsaConfig("pcm.!default { type null }\n");
+  EXPECT_FALSE(Mapped("libasound"));
+  PrepareSoundOutput();
+  bool mapped = false;
+  for (int tries = 0; tries < 200 && !(mapped = Mapped("libasound")); ++tries)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(mapped);
+  EXPECT_EQ(Play(WriteTone("tone.wav", 600, 30)), TRUE);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "platform/classlib/forms/published.h"
 #include "platform/classlib/host/display_scale.h"
 #include "platform/classlib/host/fltk_bridge.h"
+#include "platform/core/sound/sound.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Image.H>
@@ -71,6 +72,8 @@ void TImage::Click() {
 
 void TImage::MousePressed(TMouseButton button, TShiftState shift, int x, int y) {
   pressed_ = button == mbLeft;
+  // A picture pressed is a command about to run, and commands play sounds.
+  PrepareSoundOutput();
   Fire(OnMouseDown, this, button, shift, x, y);
 }
 

@@ -4,12 +4,30 @@
 #include "platform/classlib/forms/published.h"
 #include "platform/classlib/host/fltk_bridge.h"
 #include "platform/core/device_profile.h"
+#include "platform/core/sound/sound.h"
 
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Window.H>
 
 #include <algorithm>
 #include <utility>
+
+namespace {
+
+// A menu's command often plays a sound: the output is readied while the menu
+// is open, so that the sound costs only its own length.
+class SoundReadyingMenuBar : public Fl_Menu_Bar {
+public:
+  using Fl_Menu_Bar::Fl_Menu_Bar;
+
+  int handle(int event) override {
+    if (event == FL_PUSH)
+      PrepareSoundOutput();
+    return Fl_Menu_Bar::handle(event);
+  }
+};
+
+} // namespace
 
 TMenuItem::TMenuItem(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -131,6 +149,7 @@ void TMainMenu::Rebuild() {
 void TMainMenu::Open() {
   if (!bar_ || entries_.size() < 2)
     return;
+  PrepareSoundOutput();
   const Fl_Menu_Item* chosen = entries_.front().pulldown(bar_->x(), bar_->y(), bar_->w(), bar_->h(),
                                                          &entries_.front(), bar_, nullptr, 1);
   bar_->picked(chosen);
@@ -138,7 +157,7 @@ void TMainMenu::Open() {
 
 void TMainMenu::AttachToWindow(Fl_Window& window, std::function<void()> gone) {
   gone_ = std::move(gone);
-  bar_ = NewWidget<Fl_Menu_Bar>(0, 0, window.w(), ToHostPixels(BarHeight()));
+  bar_ = NewWidget<SoundReadyingMenuBar>(0, 0, window.w(), ToHostPixels(BarHeight()));
   bar_->box(FL_FLAT_BOX);
   window.add(bar_);
   Rebuild();

@@ -65,3 +65,7 @@ const DecodedSound* DecodedWav(const std::string& path) {
     return nullptr;
   return &decoded.emplace(path, std::move(*sound)).first->second;
 }
+
+bool LoadWavReader() {
+  return Sndfile() != nullptr;
+}

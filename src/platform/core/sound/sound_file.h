@@ -15,3 +15,7 @@ struct DecodedSound {
 // The samples of the WAV at `path`; null when it cannot be read or holds no
 // frames. A file that could not be read is tried again at the next call.
 const DecodedSound* DecodedWav(const std::string& path);
+
+// Loads the WAV reader and the codec libraries it pulls in, ahead of the first
+// sound; false when it cannot be loaded.
+bool LoadWavReader();

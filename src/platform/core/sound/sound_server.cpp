@@ -1,6 +1,7 @@
 #include "platform/core/sound/sound_server.h"
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -94,4 +95,15 @@ bool DefaultOutputMayAnswer(const AlsaCalls& alsa) {
     if (AcceptsConnection(socket))
       return true;
   return false;
+}
+
+unsigned long DefaultServerSocket(const AlsaCalls& alsa) {
+  const std::optional<PcmSetting> pcm = DefaultPcm(alsa);
+  if (!pcm || pcm->type != "pipewire")
+    return 0;
+  struct stat status {};
+  for (const std::string& socket : PipeWireSockets(pcm->server))
+    if (AcceptsConnection(socket) && stat(socket.c_str(), &status) == 0)
+      return status.st_ino;
+  return 0;
 }

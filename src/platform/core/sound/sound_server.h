@@ -10,3 +10,8 @@
 // connection on the server's socket. Every other output is left to ALSA to
 // open: a card or ALSA's null device answers or fails at once.
 bool DefaultOutputMayAnswer(const AlsaCalls& alsa);
+
+// The socket file of the PipeWire server that ALSA's default output reaches,
+// told by its inode: a restarted server has a new one. 0 when the default is
+// no PipeWire or no server answers.
+unsigned long DefaultServerSocket(const AlsaCalls& alsa);

@@ -19,6 +19,9 @@
 #include <chrono>
 #include <thread>
 
+// After gtest: Xlib's macros would break its headers.
+#include "shown_windows.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -158,49 +161,8 @@ protected:
       fs::remove_all(folder_);
   }
 
-  Window FindTitled(Window parent, const std::function<bool(const std::string&)>& wanted) {
-    Window root, grandparent, *children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (!XQueryTree(display_, parent, &root, &grandparent, &children, &count))
-      return 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-      char* name = nullptr;
-      XWindowAttributes attributes;
-      if (XFetchName(display_, children[i], &name) && name && wanted(name) &&
-          XGetWindowAttributes(display_, children[i], &attributes) &&
-          attributes.map_state == IsViewable)
-        found = children[i];
-      if (name)
-        XFree(name);
-      if (!found)
-        found = FindTitled(children[i], wanted);
-    }
-    if (children)
-      XFree(children);
-    return found;
-  }
-
-  Window AwaitWindow(const std::function<bool(const std::string&)>& wanted) {
-    for (int i = 0; i < 1500; ++i) {
-      if (const Window window = FindTitled(DefaultRootWindow(display_), wanted))
-        return window;
-      std::this_thread::sleep_for(20ms);
-    }
-    return 0;
-  }
-
-  // As the window's close button would.
-  void Close(Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window, False, NoEventMask, &event);
-    XFlush(display_);
+  Window AwaitWindow(const TitleWanted& wanted) {
+    return AwaitShownWindow(display_, wanted, std::chrono::seconds(30));
   }
 
   bool AwaitClawsExit() {
@@ -239,7 +201,7 @@ TEST_F(ClawsMail, ARunningClawsMailGetsTheWholeMessageAndTheReceiptAttached) {
   // claws-mail says that it attached the file, in a window of its own.
   const Window notice = AwaitWindow([](const std::string& name) { return name == "Notice"; });
   ASSERT_NE(notice, 0u);
-  Close(notice);
+  CloseShownWindow(display_, notice);
   ASSERT_NE(AwaitWindow([](const std::string& name) {
               return name.find("Compose message") != std::string::npos;
             }),

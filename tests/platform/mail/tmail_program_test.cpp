@@ -20,6 +20,9 @@
 #include <set>
 #include <thread>
 
+// After gtest: Xlib's macros would break its headers.
+#include "shown_windows.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -399,48 +402,9 @@ protected:
     TmailProgram::TearDown();
   }
 
-  Window FindTitled(Window parent, const std::string& title) {
-    Window root, grandparent, *children = nullptr;
-    unsigned int count = 0;
-    Window found = 0;
-    if (!XQueryTree(display_, parent, &root, &grandparent, &children, &count))
-      return 0;
-    for (unsigned int i = 0; i < count && !found; ++i) {
-      char* name = nullptr;
-      XWindowAttributes attributes;
-      if (XFetchName(display_, children[i], &name) && name && name == title &&
-          XGetWindowAttributes(display_, children[i], &attributes) &&
-          attributes.map_state == IsViewable)
-        found = children[i];
-      if (name)
-        XFree(name);
-      if (!found)
-        found = FindTitled(children[i], title);
-    }
-    if (children)
-      XFree(children);
-    return found;
-  }
-
   Window AwaitWindow(const std::string& title) {
-    for (int i = 0; i < 500; ++i) {
-      if (const Window window = FindTitled(DefaultRootWindow(display_), title))
-        return window;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return 0;
-  }
-
-  void Close(Window window) {
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display_, "WM_PROTOCOLS", False);
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = static_cast<long>(XInternAtom(display_, "WM_DELETE_WINDOW", False));
-    event.xclient.data.l[1] = CurrentTime;
-    XSendEvent(display_, window, False, NoEventMask, &event);
-    XFlush(display_);
+    return AwaitShownWindow(
+        display_, [&](const std::string& name) { return name == title; }, std::chrono::seconds(10));
   }
 
   // Runs tmail.exe; once its window shows, checks that it is still waiting,
@@ -454,7 +418,7 @@ protected:
     if (window) {
       EXPECT_EQ(waitpid(pid, nullptr, WNOHANG), 0) << "it waits for the window to be closed";
       whileShown();
-      Close(window);
+      CloseShownWindow(display_, window);
     } else if (pid > 0) {
       kill(pid, SIGTERM);
     }

@@ -32,7 +32,7 @@ constexpr auto kRetryAfter = std::chrono::seconds(2);
 // silence in that format.
 struct Output {
   snd_pcm_t* pcm = nullptr;
-  unsigned long serverSocket = 0; // see DefaultServerSocket
+  TServerSocket serverSocket; // see DefaultServerSocket
   unsigned rate = 0;
   unsigned channels = 0;
   std::vector<int16_t> silence;

@@ -97,13 +97,13 @@ bool DefaultOutputMayAnswer(const AlsaCalls& alsa) {
   return false;
 }
 
-unsigned long DefaultServerSocket(const AlsaCalls& alsa) {
+TServerSocket DefaultServerSocket(const AlsaCalls& alsa) {
   const std::optional<PcmSetting> pcm = DefaultPcm(alsa);
   if (!pcm || pcm->type != "pipewire")
-    return 0;
+    return {};
   struct stat status {};
   for (const std::string& socket : PipeWireSockets(pcm->server))
     if (AcceptsConnection(socket) && stat(socket.c_str(), &status) == 0)
-      return status.st_ino;
-  return 0;
+      return {status.st_ino, status.st_ctim.tv_sec * 1'000'000'000LL + status.st_ctim.tv_nsec};
+  return {};
 }

@@ -12,6 +12,12 @@
 bool DefaultOutputMayAnswer(const AlsaCalls& alsa);
 
 // The socket file of the PipeWire server that ALSA's default output reaches,
-// told by its inode: a restarted server has a new one. 0 when the default is
-// no PipeWire or no server answers.
-unsigned long DefaultServerSocket(const AlsaCalls& alsa);
+// told by its inode and the time it changed: a restarted server's socket
+// differs in one of them even where the file system gives out the same inode
+// number again. All zero when the default is no PipeWire or no server answers.
+struct TServerSocket {
+  unsigned long inode = 0;
+  long long changedAt = 0; // nanoseconds
+  bool operator==(const TServerSocket&) const = default;
+};
+TServerSocket DefaultServerSocket(const AlsaCalls& alsa);

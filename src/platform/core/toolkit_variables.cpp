@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 #include <set>
-#include <sstream>
+#include <string_view>
 
 extern char** environ;
 
@@ -13,12 +13,18 @@ namespace {
 // code, and both start programs.
 constexpr char kListName[] = "TALLYSTRIP_TOOLKIT_VARIABLES";
 
+// Split by hand: a string stream here, read at every start, would set up
+// the C++ library's locales and cost every start some 300 kB.
 std::set<std::string> NamesSetHere() {
   std::set<std::string> names;
   const char* list = std::getenv(kListName);
-  std::istringstream words(list ? list : "");
-  for (std::string name; words >> name;)
-    names.insert(name);
+  std::string_view rest = list ? list : "";
+  while (!rest.empty()) {
+    const size_t end = rest.find(' ');
+    if (const std::string_view name = rest.substr(0, end); !name.empty())
+      names.emplace(name);
+    rest = end == std::string_view::npos ? std::string_view{} : rest.substr(end + 1);
+  }
   return names;
 }
 

@@ -2,7 +2,9 @@
 #include "platform/classlib/controls/combo_box.h"
 #include "platform/classlib/controls/common_dialog.h"
 #include "platform/classlib/controls/edit.h"
+#include "platform/classlib/controls/image.h"
 #include "platform/classlib/controls/list_box.h"
+#include "platform/classlib/controls/memo.h"
 #include "platform/classlib/host/display_scale.h"
 #include "platform/classlib/testing/test_kit.h"
 #include "platform/classlib/windows/form.h"
@@ -140,50 +142,67 @@ TEST_F(ListOnForm, ControlCharactersShowAsPicturesInOneRow) {
   EXPECT_EQ(list->Items()[0], "two\nlines\x7f\t");
 }
 
-// Every control that takes the focus shows that it has it.
+// Every control that takes the focus shows that it has it, at every scale:
+// the memo and an editable box by their text cursor, the others by a frame.
 TEST(FocusMark, TheFocusedControlLooksDifferent) {
-  TForm form(nullptr);
-  form.SetBounds(0, 0, 220, 200);
-  auto* list = new TListBox(&form);
-  auto* chosen = new TListBox(&form);
-  auto* combo = new TComboBox(&form);
-  auto* edit = new TEdit(&form);
-  auto* button = new TButton(&form);
-  auto* elsewhere = new TButton(&form);
-  const std::pair<TControl*, const char*> controls[] = {
-      {list, "list without a selection"},
-      {chosen, "list with a selection"},
-      {combo, "combo box"},
-      {edit, "read-only edit"},
-      {button, "button"},
-  };
-  int top = 5;
-  for (TControl* c : {static_cast<TControl*>(list), static_cast<TControl*>(chosen),
-                      static_cast<TControl*>(combo), static_cast<TControl*>(edit),
-                      static_cast<TControl*>(button), static_cast<TControl*>(elsewhere)}) {
-    c->SetParent(&form);
-    c->SetBounds(5, top, 150, c == list || c == chosen ? 40 : 22);
-    top += c->Height() + 4;
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "S = " << scale);
+    SetDisplayScale(scale);
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 220, 300);
+    auto* list = new TListBox(&form);
+    auto* chosen = new TListBox(&form);
+    auto* combo = new TComboBox(&form);
+    auto* edit = new TEdit(&form);
+    auto* editable = new TEdit(&form);
+    auto* memo = new TMemo(&form);
+    auto* picture = new TImage(&form);
+    auto* button = new TButton(&form);
+    auto* elsewhere = new TButton(&form);
+    const std::pair<TControl*, const char*> controls[] = {
+        {list, "list without a selection"},
+        {chosen, "list with a selection"},
+        {combo, "combo box"},
+        {edit, "read-only edit"},
+        {editable, "editable edit"},
+        {memo, "memo"},
+        {picture, "picture with a click handler"},
+        {button, "button"},
+    };
+    int top = 5;
+    for (TControl* c : {static_cast<TControl*>(list), static_cast<TControl*>(chosen),
+                        static_cast<TControl*>(combo), static_cast<TControl*>(edit),
+                        static_cast<TControl*>(editable), static_cast<TControl*>(memo),
+                        static_cast<TControl*>(picture), static_cast<TControl*>(button),
+                        static_cast<TControl*>(elsewhere)}) {
+      c->SetParent(&form);
+      c->SetBounds(5, top, 150, c == list || c == chosen || c == memo ? 40 : 22);
+      top += c->Height() + 4;
+    }
+    list->Items().Add("one");
+    chosen->Items().Add("one");
+    chosen->SetItemIndex(0);
+    combo->Items().Add("Text");
+    combo->SetItemIndex(0);
+    edit->SetText("/home");
+    edit->SetReadOnly(true);
+    editable->SetText("/home");
+    memo->SetText("7+5=\r\n12");
+    picture->OnClick = [](TObject*) {};
+    button->SetCaption("OK");
+    form.Show();
+    WaitUntilShown(form);
+    for (const auto& [control, name] : controls) {
+      elsewhere->SetFocus();
+      Fl::flush();
+      const TPixels before = Snapshot(*control);
+      control->SetFocus();
+      ASSERT_TRUE(control->Focused()) << name;
+      Fl::flush();
+      EXPECT_NE(Snapshot(*control).Rgba, before.Rgba) << name;
+    }
   }
-  list->Items().Add("one");
-  chosen->Items().Add("one");
-  chosen->SetItemIndex(0);
-  combo->Items().Add("Text");
-  combo->SetItemIndex(0);
-  edit->SetText("/home");
-  edit->SetReadOnly(true);
-  button->SetCaption("OK");
-  form.Show();
-  WaitUntilShown(form);
-  for (const auto& [control, name] : controls) {
-    elsewhere->SetFocus();
-    Fl::flush();
-    const TPixels before = Snapshot(*control);
-    control->SetFocus();
-    ASSERT_TRUE(control->Focused()) << name;
-    Fl::flush();
-    EXPECT_NE(Snapshot(*control).Rgba, before.Rgba) << name;
-  }
+  SetDisplayScale(1);
 }
 
 // The drop-down list's text fits inside its box at every scale, at its own

@@ -9,6 +9,8 @@
 #include "platform/classlib/windows/message_box.h"
 
 #include <gtest/gtest.h>
+// After gtest: FLTK's headers bring Xlib, whose None and Bool macros break gtest's names.
+#include <FL/Fl.H>
 
 #include <chrono>
 #include <cstdint>
@@ -16,6 +18,7 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -354,6 +357,105 @@ TEST_F(ImageButton, SlidingOffBeforeReleasingRunsNoClick) {
   MouseUp(*image, 60, 10);
   EXPECT_EQ(log, (std::vector<std::string>{"down", "up"}));
   EXPECT_EQ(FaceOnScreen(), "red");
+}
+
+// Space and Return press a focused picture as the left button does: the
+// pressed face while the key is down, the click and the face let up at its
+// release; a key held down repeats its press without pressing again.
+TEST_F(ImageButton, SpaceAndReturnPressItAsTheMouseDoes) {
+  const std::pair<int, const char*> keys[] = {{' ', " "}, {FL_Enter, "\r"}, {FL_KP_Enter, "\r"}};
+  for (const auto& [key, text] : keys) {
+    SCOPED_TRACE(text);
+    log.clear();
+    image->SetFocus();
+    ASSERT_TRUE(image->Focused());
+    PressKey(form, key, text);
+    PressKey(form, key, text);
+    EXPECT_EQ(log, std::vector<std::string>{"down"});
+    EXPECT_EQ(FaceOnScreen(), "blue");
+    ReleaseKey(form, key);
+    EXPECT_EQ(log, (std::vector<std::string>{"down", "click blue", "up"}));
+    EXPECT_EQ(FaceOnScreen(), "red");
+  }
+}
+
+// Ctrl+Space and other keys leave the picture alone; a picture held down by a
+// key comes up unclicked when the focus moves on, as one the pointer slid off.
+TEST_F(ImageButton, OtherKeysAndAFocusMovedOnClickNothing) {
+  auto* other = new TImage(&form);
+  other->SetParent(&form);
+  other->SetBounds(100, 30, 50, 50);
+  other->OnClick = [](TObject*) {};
+  image->SetFocus();
+  PressKey(form, ' ', " ", FL_CTRL);
+  ReleaseKey(form, ' ');
+  TypeChar(form, 'a');
+  EXPECT_TRUE(log.empty());
+  PressKey(form, ' ', " ");
+  other->SetFocus();
+  ReleaseKey(form, ' ');
+  EXPECT_EQ(log, (std::vector<std::string>{"down", "up"}));
+  EXPECT_EQ(FaceOnScreen(), "red");
+}
+
+uint32_t AllWhite(int, int) {
+  return 0xFFFFFF;
+}
+
+// Tab reaches a picture that does something when clicked, and passes over one
+// that does not. The focused one is framed in dots a device pixel square, at
+// every scale, and the frame goes with the focus.
+TEST(PictureFocus, TabReachesAClickablePictureWhichShowsAFocusMark) {
+  RegisterResource("white", "BMP", Bmp(20, 20, 24, AllWhite));
+  for (const int scale : {1, 2}) {
+    SCOPED_TRACE(testing::Message() << "S = " << scale);
+    SetDisplayScale(scale);
+    TForm form(nullptr);
+    form.SetBounds(0, 0, 200, 60);
+    TImage* images[3];
+    for (int i = 0; i < 3; ++i) {
+      images[i] = new TImage(&form);
+      images[i]->SetParent(&form);
+      images[i]->SetBounds(10 + 60 * i, 10, 20, 20);
+      images[i]->Picture().LoadFromResourceName("white", "BMP");
+    }
+    // The middle picture shows only; the outer two are buttons.
+    images[0]->OnClick = images[2]->OnClick = [](TObject*) {};
+    form.Show();
+    WaitUntilShown(form);
+    images[0]->SetFocus();
+    ASSERT_TRUE(images[0]->Focused());
+    images[1]->SetFocus();
+    EXPECT_FALSE(images[1]->Focused());
+    Fl::flush();
+    const TPixels unfocused = Snapshot(*images[2]);
+    PressKey(form, FL_Tab, "\t");
+    ASSERT_TRUE(images[2]->Focused());
+    Fl::flush();
+    const TPixels shot = Snapshot(*images[2]);
+    const auto dark = [&](int x, int y) {
+      const uint8_t* pixel = &shot.Rgba[(static_cast<size_t>(y) * shot.Width + x) * 4];
+      return pixel[0] + pixel[1] + pixel[2] < 3 * 128;
+    };
+    const int last = shot.Width - 1;
+    // Dots of S × S from the top left corner, every other one round the
+    // edges, and the picture inside.
+    for (const auto& [x, y] : {std::pair{0, 0},
+                               {scale - 1, scale - 1},
+                               {last, last},
+                               {2 * scale, 0},
+                               {0, 2 * scale},
+                               {last, scale}})
+      EXPECT_TRUE(dark(x, y)) << x << "," << y;
+    for (const auto& [x, y] :
+         {std::pair{scale, 0}, {0, scale}, {scale, scale}, {last, 0}, {last / 2, last / 2}})
+      EXPECT_FALSE(dark(x, y)) << x << "," << y;
+    PressKey(form, FL_Tab, "\t");
+    ASSERT_TRUE(images[0]->Focused());
+    Fl::flush();
+    EXPECT_EQ(Snapshot(*images[2]).Rgba, unfocused.Rgba);
+  }
+  SetDisplayScale(1);
 }
 
 } // namespace

@@ -9,11 +9,19 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Image.H>
 #include <FL/Fl_Widget.H>
+#include <FL/Fl_Window.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
 
 namespace {
+
+// Space and Return, without Ctrl, Alt or Meta, press a focused picture.
+bool PressesPicture() {
+  const int key = Fl::event_key();
+  return (key == ' ' || key == FL_Enter || key == FL_KP_Enter) &&
+         !(Fl::event_state() & (FL_CTRL | FL_ALT | FL_META));
+}
 
 class TImageWidget : public Fl_Widget {
 public:
@@ -38,6 +46,26 @@ public:
       return 1;
     case FL_RELEASE:
       image->MouseReleased(EventMouseButton(), EventShiftState(), ex, ey, Fl::event_inside(this));
+      return 1;
+    case FL_FOCUS:
+    case FL_UNFOCUS:
+      if (!image->TakesFocus())
+        return 0;
+      if (event == FL_UNFOCUS)
+        image->FocusLost();
+      // The window draws the area again: a mark beside the picture lies on its background.
+      if (Fl_Window* shown = window())
+        shown->damage(FL_DAMAGE_ALL, x(), y(), w(), h());
+      return 1;
+    case FL_KEYBOARD:
+      if (!PressesPicture())
+        return 0;
+      image->KeyPressed(EventShiftState());
+      return 1;
+    case FL_KEYUP:
+      if (!PressesPicture())
+        return 0;
+      image->KeyReleased(EventShiftState());
       return 1;
     default:
       return 0;
@@ -92,17 +120,38 @@ void TImage::MouseReleased(TMouseButton button, TShiftState shift, int x, int y,
   Fire(OnMouseUp, this, button, shift, x, y);
 }
 
+// A key held down repeats its press: the picture is pressed once.
+void TImage::KeyPressed(TShiftState shift) {
+  if (!pressed_)
+    MousePressed(mbLeft, shift, Width() / 2, Height() / 2);
+}
+
+void TImage::KeyReleased(TShiftState shift) {
+  if (pressed_)
+    MouseReleased(mbLeft, shift, Width() / 2, Height() / 2, true);
+}
+
+void TImage::FocusLost() {
+  if (pressed_)
+    MouseReleased(mbLeft, 0, Width() / 2, Height() / 2, false);
+}
+
 void TImage::PictureChanged() {
   Widget().redraw();
+}
+
+void TImage::Draw() {
+  if (!picture_.Empty())
+    DrawPicture();
+  if (Focused())
+    DrawFocusMark();
 }
 
 // Stretch fills the control; Proportional keeps the picture's shape, and only
 // shrinks a picture that does not fit unless Stretch is set too. In the
 // host's pixels; the picture is scaled once, from its own pixels, to the size
 // drawn.
-void TImage::Draw() {
-  if (picture_.Empty())
-    return;
+void TImage::DrawPicture() const {
   const Fl_Widget& widget = Widget();
   int w = ToHostPixels(picture_.Width()), h = ToHostPixels(picture_.Height());
   if (proportional_ && (stretch_ || w > widget.w() || h > widget.h())) {
@@ -117,6 +166,27 @@ void TImage::Draw() {
   fl_push_clip(widget.x(), widget.y(), widget.w(), widget.h());
   picture_.Draw(x, y, w, h);
   fl_pop_clip();
+}
+
+// A dotted frame along the control's edges, over the picture: dots a device
+// pixel square, every other one round the edges, as plain at every scale.
+void TImage::DrawFocusMark() const {
+  const Fl_Widget& widget = Widget();
+  const int dot = ToHostPixels(1);
+  const int columns = widget.w() / dot, rows = widget.h() / dot;
+  const auto dotAt = [&](int column, int row) {
+    if ((column + row) % 2 == 0)
+      fl_rectf(widget.x() + column * dot, widget.y() + row * dot, dot, dot);
+  };
+  fl_color(FL_FOREGROUND_COLOR);
+  for (int column = 0; column < columns; ++column) {
+    dotAt(column, 0);
+    dotAt(column, rows - 1);
+  }
+  for (int row = 1; row < rows - 1; ++row) {
+    dotAt(0, row);
+    dotAt(columns - 1, row);
+  }
 }
 
 TShiftState EventShiftState() {

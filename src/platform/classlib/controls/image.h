@@ -1,6 +1,8 @@
 // TImage: shows a picture and reports mouse presses. A release over the image
 // runs OnClick first and then OnMouseUp, even when OnClick throws; a release
-// after sliding off runs OnMouseUp only.
+// after sliding off runs OnMouseUp only. A picture with an OnClick handler is
+// a button for the keyboard too: Tab reaches it, Space or Return press it as
+// the left button does (the key's release clicks), and it shows a focus mark.
 #pragma once
 
 #include "platform/classlib/controls/control.h"
@@ -30,10 +32,17 @@ public:
   // For the image's widget.
   void MousePressed(TMouseButton button, TShiftState shift, int x, int y);
   void MouseReleased(TMouseButton button, TShiftState shift, int x, int y, bool inside);
+  bool TakesFocus() const { return static_cast<bool>(OnClick); }
+  void KeyPressed(TShiftState shift);
+  void KeyReleased(TShiftState shift);
+  // A picture held down by a key comes up unclicked when the focus leaves it.
+  void FocusLost();
   void Draw();
 
 private:
   void PictureChanged();
+  void DrawPicture() const;
+  void DrawFocusMark() const;
 
   TPicture picture_;
   bool stretch_ = false;

@@ -119,19 +119,22 @@ TEST_F(KeyboardAccess, SpaceOnTheClosePictureEndsTheProgram) {
 }
 
 // The receipt window at start and each window it opens get the keyboard
-// focus when shown, and a key typed then reaches them: it closes each dialog.
-// Every key of the calculator is typed (Escape clears), so it is closed by
-// the window manager's Alt+F4; the test above types into it.
-TEST_F(KeyboardAccess, EveryWindowOpensWithTheKeysInIt) {
-  StartReceipt();
+// focus when shown, with a window manager and without one (the program then
+// gives it itself), and a key typed then reaches them: it closes each dialog
+// but the calculator, whose every key is typed (Escape clears) and whose
+// typing the test above checks; its OK button closes it.
+class EveryWindow : public KeyboardAccess, public testing::WithParamInterface<bool> {};
+
+TEST_P(EveryWindow, OpensWithTheKeysInIt) {
+  StartReceipt(GetParam());
   EXPECT_TRUE(Eventually([&] { return KeysWindow() == main_; }));
   struct Dialog {
     const char* opens; // through the menu
     const char* title;
-    const char* closes;
+    const char* closes; // none for the calculator
   };
   const Dialog dialogs[] = {
-      {"F10 Down Down Down Down Down Return", "Calculator", "alt+F4"},
+      {"F10 Down Down Down Down Down Return", "Calculator", nullptr},
       {"F10 Down Down Down Down Down Down Return", "About", "Return"},
       {"F10 Down Down Down Return", "receipt.txt loading..", "Escape"},
   };
@@ -141,10 +144,18 @@ TEST_F(KeyboardAccess, EveryWindowOpensWithTheKeysInIt) {
     const Window shown = ShownWindow(dialog.title);
     ASSERT_NE(shown, 0u) << Output(program_);
     EXPECT_TRUE(Eventually([&] { return KeysWindow() == shown; }));
-    Keys(dialog.closes);
+    if (dialog.closes)
+      Keys(dialog.closes);
+    else
+      CloseCalculator(shown);
     EXPECT_TRUE(Eventually([&] { return WindowsTitled(dialog.title).empty(); }));
     EXPECT_TRUE(Eventually([&] { return KeysWindow() == main_; }));
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(WindowManager, EveryWindow, testing::Values(true, false),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Openbox" : "None";
+                         });
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <FL/Fl.H>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
@@ -115,6 +116,36 @@ TEST(CalculatorWindow, NormalKeypadHasEveryButtonInPlaceAndTheMemoryIndicator) {
   EXPECT_EQ(form.Keypad->MemoryIndicator->Width(), 26);
   EXPECT_EQ(ButtonOf(*form.Keypad, bkOk)->Glyph().Width(), 13);
   EXPECT_EQ(ButtonOf(*form.Keypad, bkCancel)->Glyph().Width(), 11);
+}
+
+// The calculator's keys are typed: no button takes the keyboard focus, by a
+// click, by Tab or by the program, in either layout.
+TEST(CalculatorWindow, NoButtonTakesTheFocus) {
+  for (TCalculatorLayout layout : {clNormal, clSimple}) {
+    SCOPED_TRACE(layout == clNormal ? "normal" : "simple");
+    TCalculatorForm form(nullptr, layout);
+    form.Show();
+    WaitUntilShown(form);
+    std::vector<TCalcButton*> buttons;
+    for (int kind = bkDigit0; kind <= bkCancel; ++kind)
+      if (TCalcButton* button = ButtonOf(*form.Keypad, static_cast<TCalcButtonKind>(kind)))
+        buttons.push_back(button);
+    const auto noneFocused = [&] {
+      return std::none_of(buttons.begin(), buttons.end(),
+                          [](TCalcButton* button) { return button->Focused(); });
+    };
+    ClickControl(*ButtonOf(*form.Keypad, bkDigit7));
+    EXPECT_TRUE(noneFocused());
+    PressKey(form, FL_Tab, "\t");
+    EXPECT_TRUE(noneFocused());
+    PressKey(form, FL_Tab, "\t", FL_SHIFT);
+    EXPECT_TRUE(noneFocused());
+    for (TCalcButton* button : buttons)
+      button->SetFocus();
+    EXPECT_TRUE(noneFocused());
+    // The click pressed its key all the same.
+    EXPECT_EQ(form.Keypad->DisplayText(), "7");
+  }
 }
 
 TEST(CalculatorWindow, SimpleKeypadHasNineteenTextButtonsAndNoIndicator) {

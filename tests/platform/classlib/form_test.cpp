@@ -1,4 +1,5 @@
 #include "platform/classlib/controls/button.h"
+#include "platform/classlib/controls/image.h"
 #include "platform/classlib/controls/label.h"
 #include "platform/classlib/controls/main_menu.h"
 #include "platform/classlib/host/clipboard.h"
@@ -139,6 +140,26 @@ TEST(Form, EnterPressesTheDefaultButton) {
   dialog.ok->SetDefault(true);
   PushModalScript([](TCustomForm& form) { PressKey(form, FL_Enter, "\r"); });
   EXPECT_EQ(dialog.form.ShowModal(), mrOk);
+}
+
+// A focused picture button takes Return for itself, as the memo does.
+TEST(Form, EnterPressesAFocusedPictureNotTheDefaultButton) {
+  Dialog dialog;
+  dialog.ok->SetDefault(true);
+  auto* picture = new TImage(&dialog.form);
+  picture->SetParent(&dialog.form);
+  picture->SetBounds(150, 10, 20, 20);
+  int clicks = 0;
+  picture->OnClick = [&](TObject*) { ++clicks; };
+  PushModalScript([&](TCustomForm& form) {
+    picture->SetFocus();
+    PressKey(form, FL_Enter, "\r");
+    ReleaseKey(form, FL_Enter);
+    EXPECT_EQ(form.ModalResult(), mrNone);
+    form.SetModalResult(mrCancel);
+  });
+  EXPECT_EQ(dialog.form.ShowModal(), mrCancel);
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST(Form, EscapeWithoutACancelButtonLeavesTheFormOpen) {

@@ -1,6 +1,7 @@
 #include "platform/classlib/windows/form.h"
 
 #include "platform/classlib/controls/button.h"
+#include "platform/classlib/controls/image.h"
 #include "platform/classlib/controls/main_menu.h"
 #include "platform/classlib/controls/memo.h"
 #include "platform/classlib/forms/class_publishing.h"
@@ -47,6 +48,12 @@ void WindowCallback(Fl_Widget* widget, void*) {
     return;
   if (auto* form = dynamic_cast<TCustomForm*>(TControl::FromWidget(widget)))
     form->Close();
+}
+
+// Return is the default button's, but for the memo, where it starts a line,
+// and a focused picture, which it presses.
+bool UsesReturnItself(const TControl* focused) {
+  return dynamic_cast<const TMemo*>(focused) || dynamic_cast<const TImage*>(focused);
 }
 
 // The form a key event goes to: that of the widget holding the keys, else the window's.
@@ -383,7 +390,7 @@ bool TCustomForm::PreviewKey(char& key) {
     // Escape is the form's: FLTK would otherwise close the window with it.
     return true;
   }
-  if (key == 13 && !dynamic_cast<TMemo*>(TControl::FromWidget(Fl::focus())))
+  if (key == 13 && !UsesReturnItself(TControl::FromWidget(Fl::focus())))
     if (TButton* button = FindButton(&TButton::Default)) {
       button->Click();
       return true;

@@ -54,8 +54,8 @@ public:
       if (event == FL_UNFOCUS)
         image->FocusLost();
       // The window draws the area again: a mark beside the picture lies on its background.
-      if (Fl_Window* shown = window())
-        shown->damage(FL_DAMAGE_ALL, x(), y(), w(), h());
+      if (Fl_Window* top = window())
+        top->damage(FL_DAMAGE_ALL, x(), y(), w(), h());
       return 1;
     case FL_KEYBOARD:
       if (!PressesPicture())

@@ -20,7 +20,8 @@
 //       names, in turn) and prints "drawn_ms" of TITLE's redrawing; a name
 //       led by ~ is a key that shows nothing, pressed without a figure. With
 //       --dismiss KEY, KEY is pressed first once MAIN is drawn, to close the
-//       notice a start may show over it.
+//       notice a start may show over it. Without --opens the click puts the
+//       focus on a control of MAIN, and MAIN's redrawing is measured.
 //   --settle MS (default 200) and --timeout MS (default 10000) go before the mode.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -486,14 +487,18 @@ void MeasureKeys(Watcher& watcher, const Options& options) {
     keys.push_back({XStringToKeysym(name.c_str() + (echoed ? 0 : 1)), echoed});
   }
   Child child(options.command);
-  Prepare(watcher, options, child);
+  const Window main = Prepare(watcher, options, child);
   if (options.values.count("dismiss")) {
     PressKey(watcher.display(), XStringToKeysym(options.Get("dismiss").c_str()));
     watcher.WaitQuiet();
   }
   const Clock::time_point clicked = Clock::now();
   Click(watcher.display());
-  const Window window = watcher.WaitShown(options.Get("opens"), clicked).window;
+  Window window = main;
+  if (options.values.count("opens"))
+    window = watcher.WaitShown(options.Get("opens"), clicked).window;
+  else
+    watcher.WaitQuiet();
   const XRectangle area = watcher.AreaOf(window);
   XSetInputFocus(watcher.display(), window, RevertToParent, CurrentTime);
   watcher.WaitQuiet();

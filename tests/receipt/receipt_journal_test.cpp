@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
+#include <iterator>
 
 namespace {
 
@@ -147,6 +149,30 @@ TEST(ReceiptJournal, AWriterOnItsOwnThreadKeepsALargeReceiptByteForByte) {
   ASSERT_TRUE(restored.has_value());
   EXPECT_TRUE(restored->text == large + entry) << "restored " << restored->text.size() << " bytes";
   EXPECT_EQ(restored->keys, "");
+}
+
+long ThreadsOfThisProcess() {
+  return std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                       std::filesystem::directory_iterator());
+}
+
+// A run that changes nothing keeps no writer's thread: it starts with the
+// first state handed over, and a writer never handed one ends all the same.
+TEST(ReceiptJournal, AWritersThreadStartsWithTheFirstStateHandedOver) {
+  TempFolder temp;
+  const std::string folder = temp / "tallystrip";
+  ReceiptJournal journal(folder, Environment::Posix());
+  std::optional<ReceiptState> restored;
+  ASSERT_EQ(journal.Open(restored), 0);
+  const long threads = ThreadsOfThisProcess();
+  { JournalWriter idle(journal); }
+  JournalWriter writer(journal);
+  EXPECT_EQ(ThreadsOfThisProcess(), threads);
+  EXPECT_EQ(writer.Result(), 0);
+  writer.Write("12+3=\r\n15\r\n", "", At(9, 0));
+  EXPECT_EQ(ThreadsOfThisProcess(), threads + 1);
+  EXPECT_EQ(writer.WaitWritten(), 0);
+  EXPECT_EQ(ReadJournal(ReadBytes(journal.Path()))->state.text, "12+3=\r\n15\r\n");
 }
 
 // A start costs no write or sync, with or without a receipt to restore; the

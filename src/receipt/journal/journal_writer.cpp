@@ -1,7 +1,6 @@
 #include "receipt/journal/journal_writer.h"
 
-JournalWriter::JournalWriter(ReceiptJournal& journal)
-    : journal_(journal), thread_([this] { Run(); }) {}
+JournalWriter::JournalWriter(ReceiptJournal& journal) : journal_(journal) {}
 
 JournalWriter::~JournalWriter() {
   {
@@ -10,7 +9,8 @@ JournalWriter::~JournalWriter() {
     waiting_.reset();
   }
   changed_.notify_all();
-  thread_.join();
+  if (thread_.joinable())
+    thread_.join();
 }
 
 void JournalWriter::Write(std::string text, std::string keys, const LocalTime& now) {
@@ -18,6 +18,8 @@ void JournalWriter::Write(std::string text, std::string keys, const LocalTime& n
     const std::lock_guard lock(mutex_);
     waiting_ = State{std::move(text), std::move(keys), now};
   }
+  if (!thread_.joinable())
+    thread_ = std::thread([this] { Run(); });
   changed_.notify_all();
 }
 

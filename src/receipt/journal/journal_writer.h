@@ -1,6 +1,8 @@
 // Writes the receipt journal on a thread of its own, so that writing and
 // syncing a large receipt never holds up the user's keys. A state handed over
 // while a write is under way waits, and only the newest one waiting is written.
+// The thread starts at the first state handed over: a run that changes nothing
+// pays for no thread's stack and pages.
 #pragma once
 
 #include "platform/core/environment.h"
@@ -22,6 +24,7 @@ public:
   JournalWriter(const JournalWriter&) = delete;
   JournalWriter& operator=(const JournalWriter&) = delete;
 
+  // Starts the thread at the first call.
   void Write(std::string text, std::string keys, const LocalTime& now);
   // Once every state handed over is written: the errno of the last write, 0
   // when it held; nothing while a write is under way or waiting.
@@ -45,5 +48,5 @@ private:
   bool writing_ = false;
   bool stopping_ = false;
   int lastError_ = 0;
-  std::thread thread_; // last: it starts once the rest is made
+  std::thread thread_;
 };

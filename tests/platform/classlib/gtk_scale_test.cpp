@@ -52,9 +52,9 @@ TEST(GtkScale, FontsAreNotEnlargedAgainForXftDpi) {
     const char* xftDpi;
     const char* gdkScale;
     const char* gdkDpiScale;
-  } cases[] = {{2, "192", "2", "0.5"}, {1.5, "144", "1", "1"}, {2.5, "240", "2", "0.5"},
-               {1, "192", "1", "0.5"}, {3, "96", "3", "1"},    {2.5, nullptr, "2", "1.25"},
-               {2, "none", "2", "1"},  {1.25, "120", "1", "1"}};
+  } cases[] = {{2, "192", "2", "0.5"}, {1.5, "144", "1", "1"},  {2.5, "240", "2", "0.5"},
+               {1, "192", "1", "0.5"}, {3, "96", "3", "1"},     {2.5, nullptr, "2", "1.25"},
+               {2, "none", "2", "1"},  {1.25, "120", "1", "1"}, {2, "144", "2", "0.666667"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.scale << " " << (c.xftDpi ? c.xftDpi : "-"));
     const TGtkScale gtk = GtkScaleFor(c.scale, c.xftDpi);

@@ -7,7 +7,6 @@
 #include <FL/x.H>
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -48,9 +47,15 @@ const char* XftDpi() {
   return XGetDefault(fl_display, "Xft", "dpi");
 }
 
+// GTK's factors need a few decimals at most. They are written from whole
+// numbers: a double's shortest form touches some 100 kB of the C++ library's
+// tables, at every start.
 std::string Decimal(double value) {
-  char text[32];
-  return std::string(text, std::to_chars(text, text + sizeof text, value).ptr);
+  constexpr long millionthsInOne = 1000000;
+  const long millionths = std::lround(value * millionthsInOne);
+  std::string fraction = std::to_string(millionthsInOne + millionths % millionthsInOne).substr(1);
+  fraction.erase(fraction.find_last_not_of('0') + 1);
+  return std::to_string(millionths / millionthsInOne) + (fraction.empty() ? "" : "." + fraction);
 }
 
 // GTK reads its scale when it starts, at the first dialog.

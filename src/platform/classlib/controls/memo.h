@@ -84,6 +84,9 @@ public:
   // The cursor as a byte offset into Text.
   size_t SelStart() const;
   void SetSelStart(size_t byteOffset);
+  // The selected bytes [from, to); from == to when nothing is selected.
+  void Selection(size_t& from, size_t& to) const;
+  void SetSelection(size_t from, size_t to);
 
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }

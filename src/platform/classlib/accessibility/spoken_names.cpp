@@ -1,0 +1,35 @@
+#include "platform/classlib/accessibility/spoken_names.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr std::array<std::pair<const char*, const char*>, 17> kSpokenNames{{
+    {".", "decimal point"},
+    {",", "decimal comma"},
+    {"+", "plus"},
+    {"-", "minus"},
+    {"*", "times"},
+    {"/", "divided by"},
+    {"=", "equals"},
+    {"sqrt", "square root"},
+    {"%", "percent"},
+    {"1/x", "reciprocal"},
+    {"\xC2\xB1", "change sign"},
+    {"<-", "backspace"},
+    {"C", "clear"},
+    {"MC", "memory clear"},
+    {"MR", "memory recall"},
+    {"MS", "memory store"},
+    {"MP", "memory add"},
+}};
+
+} // namespace
+
+std::string SpokenName(const std::string& caption) {
+  for (const auto& [symbol, name] : kSpokenNames)
+    if (caption == symbol)
+      return name;
+  return caption;
+}

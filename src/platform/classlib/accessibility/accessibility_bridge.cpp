@@ -27,6 +27,7 @@ namespace {
 
 constexpr char kPathPrefix[] = "/org/a11y/atspi/accessible";
 constexpr char kRootPath[] = "/org/a11y/atspi/accessible/root";
+constexpr char kCachePath[] = "/org/a11y/atspi/cache";
 constexpr char kRegistry[] = "org.a11y.atspi.Registry";
 constexpr char kAccessible[] = "org.a11y.atspi.Accessible";
 constexpr char kApplication[] = "org.a11y.atspi.Application";
@@ -80,8 +81,11 @@ struct TShown {
   std::vector<TAccessible> Windows;
   std::optional<TAccessible> Focus;
   std::optional<TAccessible> Active;
-  std::map<TComponent*, std::u32string> Texts;
-  std::map<TComponent*, size_t> Carets;
+  struct TText {
+    std::string Bytes;
+    size_t Caret = 0; // a byte offset
+  };
+  std::map<TComponent*, TText> Texts; // of those with text
 };
 
 class TBridge {
@@ -103,6 +107,9 @@ private:
 
   static int Embedded(sd_bus_message* reply, void* bridge, sd_bus_error*);
   static int Called(sd_bus_message* call, void* bridge, sd_bus_error*);
+  // Clients ask for a cache of the whole tree; an empty one makes them ask
+  // each object as they need it.
+  static int CacheCalled(sd_bus_message* call, void* bridge, sd_bus_error*);
   int Answer(sd_bus_message* call);
   static void ClickLater(void* bridge);
 
@@ -135,7 +142,6 @@ private:
 
   const TSdBusLibrary& sd_;
   sd_bus* bus_ = nullptr;
-  sd_bus_slot* objects_ = nullptr;
   int fd_ = -1;
   bool writeWatched_ = false;
   std::string uniqueName_;
@@ -152,7 +158,8 @@ bool TBridge::Connect(const std::string& address) {
   if (sd_.New(&bus_) < 0)
     return false;
   if (sd_.SetAddress(bus_, address.c_str()) < 0 || sd_.SetBusClient(bus_, 1) < 0 ||
-      sd_.Start(bus_) < 0 || sd_.AddFallback(bus_, &objects_, kPathPrefix, Called, this) < 0)
+      sd_.Start(bus_) < 0 || sd_.AddFallback(bus_, nullptr, kPathPrefix, Called, this) < 0 ||
+      sd_.AddFallback(bus_, nullptr, kCachePath, CacheCalled, this) < 0)
     return false;
   // The registry's answer names the application's own bus name, known only
   // once the bus has said hello, so the embedding waits for it.
@@ -179,7 +186,6 @@ void TBridge::Disconnect() {
     sd_.Close(bus_);
     bus_ = sd_.Unref(bus_);
   }
-  objects_ = nullptr;
 }
 
 int TBridge::Embedded(sd_bus_message* reply, void* self, sd_bus_error*) {
@@ -603,6 +609,16 @@ int TBridge::Called(sd_bus_message* call, void* self, sd_bus_error*) {
   return static_cast<TBridge*>(self)->Answer(call);
 }
 
+int TBridge::CacheCalled(sd_bus_message* call, void* self, sd_bus_error*) {
+  auto& b = *static_cast<TBridge*>(self);
+  const char* member = b.sd_.MessageGetMember(call);
+  if (!member || std::strcmp(member, "GetItems") != 0)
+    return 0;
+  sd_bus_message* reply = b.NewReply(call);
+  b.sd_.MessageAppend(reply, "a((so)(so)(so)iiassusau)", 0);
+  return b.Send(reply);
+}
+
 int TBridge::Answer(sd_bus_message* call) {
   uint8_t type = 0;
   if (sd_.MessageGetType(call, &type) < 0 || type != SD_BUS_MESSAGE_METHOD_CALL)
@@ -673,11 +689,10 @@ void TBridge::ReportChanges() {
     const TAccessible& a = entry.first;
     if (!a.Component || a.Item >= 0)
       continue;
-    if (const auto bytes = TextBytes(a)) {
-      now.Texts[a.Component] = TAccessibleText(*bytes).Chars();
+    if (auto bytes = TextBytes(a)) {
       size_t from = 0, to = 0;
       Selection(a, from, to);
-      now.Carets[a.Component] = BusOffset(*bytes, to);
+      now.Texts[a.Component] = {std::move(*bytes), to};
     }
   }
 
@@ -710,8 +725,10 @@ void TBridge::ReportChanges() {
     if (before == shown_.Texts.end())
       continue;
     const TAccessible a{component};
-    if (before->second != text) {
-      const TTextChange change = Difference(before->second, text);
+    // Texts are rendered only when they changed: a long receipt takes time.
+    if (before->second.Bytes != text.Bytes) {
+      const TTextChange change = Difference(TAccessibleText(before->second.Bytes).Chars(),
+                                            TAccessibleText(text.Bytes).Chars());
       if (!change.Removed.empty()) {
         const std::string removed = EncodeUtf8(change.Removed);
         Emit(a, kEventObject, "TextChanged", "delete", static_cast<int>(change.At),
@@ -727,8 +744,9 @@ void TBridge::ReportChanges() {
         Emit(a, kEventObject, "PropertyChange", "accessible-name", 0, 0, &name, nullptr);
       }
     }
-    if (const size_t caret = now.Carets[component]; caret != shown_.Carets[component])
-      Emit(a, kEventObject, "TextCaretMoved", "", static_cast<int>(caret), 0, nullptr, nullptr);
+    if (text.Caret != before->second.Caret)
+      Emit(a, kEventObject, "TextCaretMoved", "",
+           static_cast<int>(BusOffset(text.Bytes, text.Caret)), 0, nullptr, nullptr);
   }
   if (now.Focus != shown_.Focus) {
     if (shown_.Focus && tree.count(PathOf(*shown_.Focus)))

@@ -48,8 +48,14 @@ class Bridge(unittest.TestCase):
         self.frame = self.app[0]
 
     def tearDown(self):
-        self.host.kill()
-        self.host.wait()
+        # Ended by its menu, the program runs its exit checks (the sanitizers' among them).
+        try:
+            self.press(find(pyatspi, self.frame, pyatspi.ROLE_MENU_ITEM, "exit"))
+            self.assertEqual(self.host.wait(timeout=30), 0)
+        finally:
+            self.host.kill()
+            self.host.wait()
+            self.host.stdout.close()
 
     def press(self, accessible):
         action = accessible.queryAction()

@@ -101,4 +101,20 @@ TEST(SpokenName, KeySymbolsAreSpokenAsWordsAndOtherCaptionsStay) {
     EXPECT_EQ(SpokenName(caption), name) << caption;
 }
 
+TEST(SpokenName, KeysThatShowOnlyAPictureAreNamedByIt) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"XPM/btncalcplus", "plus"},
+      {"XPM/btncalcmin", "minus"},
+      {"XPM/btncalcmul", "times"},
+      {"XPM/btncalcpmin", "change sign"},
+      {"XPM/btncalcok", "OK"},
+      {"XPM/btncalccancel", "Cancel"},
+      {"BMP/close", "exit"},
+      {"BMP/unknown", ""},
+      {"", ""},
+  };
+  for (const auto& [picture, name] : cases)
+    EXPECT_EQ(SpokenPictureName(picture), name) << picture;
+}
+
 } // namespace

@@ -52,13 +52,13 @@ bool HasWordStartingWith(const std::string& text, const std::string& prefix) {
 
 // A picture that does what a menu entry does is named as that entry: the
 // entry with a word that starts with the picture's own name ("calc" for
-// "Show calculator"). Otherwise the picture's name is its name.
+// "Show calculator"), else as the picture is known.
 std::string PictureName(const TImage& image) {
   const std::string& source = image.PictureSource();
   const std::string picture = source.substr(source.find('/') + 1);
   const TCustomForm* form = GetParentForm(&image);
   if (picture.empty() || !form || !form->Menu())
-    return picture;
+    return SpokenPictureName(source);
   std::vector<const TMenuItem*> entries{&form->Menu()->Items()};
   while (!entries.empty()) {
     const TMenuItem* entry = entries.back();
@@ -69,7 +69,7 @@ std::string PictureName(const TImage& image) {
     if (HasWordStartingWith(caption, picture))
       return caption;
   }
-  return picture;
+  return SpokenPictureName(source);
 }
 
 std::string ButtonName(const TButton& button) {
@@ -155,7 +155,8 @@ std::string Name(const TAccessible& accessible) {
   if (auto* button = As<TButton>(accessible))
     return ButtonName(*button);
   if (auto* button = As<TCustomSpeedButton>(accessible))
-    return SpokenName(button->Caption());
+    return button->Caption().empty() ? SpokenPictureName(button->Glyph().SourceName())
+                                     : SpokenName(button->Caption());
   if (auto* image = As<TImage>(accessible))
     return image->OnClick ? PictureName(*image) : "";
   if (auto* list = As<TListBox>(accessible); list && accessible.Item >= 0)

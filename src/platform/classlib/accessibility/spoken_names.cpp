@@ -25,6 +25,16 @@ constexpr std::array<std::pair<const char*, const char*>, 17> kSpokenNames{{
     {"MP", "memory add"},
 }};
 
+constexpr std::array<std::pair<const char*, const char*>, 7> kPictureNames{{
+    {"btncalcpmin", "change sign"},
+    {"btncalcmul", "times"},
+    {"btncalcmin", "minus"},
+    {"btncalcplus", "plus"},
+    {"btncalcok", "OK"},
+    {"btncalccancel", "Cancel"},
+    {"close", "exit"},
+}};
+
 } // namespace
 
 std::string SpokenName(const std::string& caption) {
@@ -32,4 +42,12 @@ std::string SpokenName(const std::string& caption) {
     if (caption == symbol)
       return name;
   return caption;
+}
+
+std::string SpokenPictureName(const std::string& pictureSource) {
+  const std::string picture = pictureSource.substr(pictureSource.find('/') + 1);
+  for (const auto& [name, spoken] : kPictureNames)
+    if (picture == name)
+      return spoken;
+  return "";
 }

@@ -768,7 +768,7 @@ void TBridge::ReportChanges() {
 
 void StartAccessibilityBridge(const std::string& busAddress) {
   const TSdBusLibrary* sd = SdBusLibrary();
-  if (!sd)
+  if (!sd || bridge)
     return;
   bridge = std::make_unique<TBridge>(*sd);
   if (!bridge->Connect(busAddress))

@@ -1,10 +1,9 @@
 // A small program for the accessibility tests: a window with a menu, a memo
 // loaded from a file and a picture that opens a modal adding dialog, served on
-// the accessibility bus whose address is its first argument. The dialog's
+// the accessibility bus once the session bus says assistive technology is on. The dialog's
 // keys add two numbers and print "A+B=" and the sum onto the memo; each
 // change of the dialog's display is also written to stdout, so a test can
 // follow the program while the bus is stopped.
-#include "platform/classlib/accessibility/accessibility_bridge.h"
 #include "platform/classlib/controls/button.h"
 #include "platform/classlib/controls/image.h"
 #include "platform/classlib/controls/label.h"
@@ -132,16 +131,14 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: accessibility_host BUS_ADDRESS TAPE_FILE\n");
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: accessibility_host TAPE_FILE\n");
     return 2;
   }
   Application->Initialize();
   THostForm* form = nullptr;
   Application->CreateForm(form);
-  form->Build(argv[2]);
-  StartAccessibilityBridge(argv[1]);
+  form->Build(argv[1]);
   Application->Run();
-  StopAccessibilityBridge();
   return 0;
 }

@@ -40,7 +40,7 @@ class Bridge(unittest.TestCase):
         tape = os.path.join(folder, "tape.txt")
         with open(tape, "wb") as f:
             f.write(TAPE)
-        self.host = desktop.start([HOST, desktop.bus_address, tape])
+        self.host = desktop.start([HOST, tape])
         self.app = find_application(pyatspi, os.path.basename(HOST))
         self.assertIsNotNone(self.app, "the program appears on the accessibility bus")
         self.frame = None

@@ -1,5 +1,6 @@
 // A small program for the accessibility tests: a window with a menu, a memo
-// loaded from a file and a picture that opens a modal adding dialog, served on
+// loaded from a file, a picture that opens a modal adding dialog and a notice
+// box, served on
 // the accessibility bus once the session bus says assistive technology is on. The dialog's
 // keys add two numbers and print "A+B=" and the sum onto the memo; each
 // change of the dialog's display is also written to stdout, so a test can
@@ -13,6 +14,7 @@
 #include "platform/classlib/controls/speed_button.h"
 #include "platform/classlib/windows/application.h"
 #include "platform/classlib/windows/form.h"
+#include "platform/classlib/windows/message_box.h"
 
 #include <cstdio>
 #include <fstream>
@@ -96,6 +98,12 @@ public:
     show->SetCaption("&Show calculator");
     show->OnClick = [this](TObject*) { ShowCalculator(); };
     top->Add(show);
+    auto* notice = new TMenuItem(this);
+    notice->SetCaption("&Notice");
+    notice->OnClick = [this](TObject*) {
+      NoticeBox(this, "Tape saved.\r\nAll lines kept.", "Notice");
+    };
+    top->Add(notice);
     auto* exitItem = new TMenuItem(this);
     exitItem->SetCaption("e&xit");
     exitItem->OnClick = [this](TObject*) { Close(); };

@@ -76,7 +76,8 @@ class Bridge(unittest.TestCase):
         entries = list(menu_bar[0])
         self.assertEqual([(e.getRoleName(), e.name, e.queryAction().getKeyBinding(0))
                           for e in entries],
-                         [("menu item", "Show calculator", "S"), ("menu item", "exit", "x")])
+                         [("menu item", "Show calculator", "S"), ("menu item", "Notice", "N"),
+                          ("menu item", "exit", "x")])
         memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
         self.assertTrue(memo.getState().contains(pyatspi.STATE_MULTI_LINE))
         self.assertTrue(memo.getState().contains(pyatspi.STATE_EDITABLE))
@@ -137,6 +138,42 @@ class Bridge(unittest.TestCase):
         finally:
             pyatspi.Registry.deregisterEventListener(listener, "object:text-changed",
                                                      "window:create")
+
+    def test_notice_box_is_an_alert_with_its_message_as_text(self):
+        self.press(find(pyatspi, self.frame, pyatspi.ROLE_MENU_ITEM, "Notice"))
+        alerts = []
+        self.assertTrue(eventually(lambda: alerts.extend(
+            w for w in self.app if w.getRole() == pyatspi.ROLE_ALERT) or alerts))
+        alert = alerts[0]
+        self.assertEqual(alert.name, "Notice")
+        self.assertEqual(alert.queryText().getText(0, -1), "Tape saved.\r\nAll lines kept.")
+        self.assertEqual(alert.description, "Tape saved.\r\nAll lines kept.")
+        self.assertTrue(alert.getState().contains(pyatspi.STATE_MODAL))
+        self.press(find(pyatspi, alert, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+        self.assertTrue(eventually(lambda: [w.name for w in self.app] == ["Tape"]))
+
+    def test_focus_moves_are_reported_and_extents_follow_a_resized_window(self):
+        events = []
+        listener = lambda e: events.append((e.type, e.source.getRole(), e.detail1))
+        pyatspi.Registry.registerEventListener(listener, "focus:", "object:state-changed:focused")
+        try:
+            memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
+            self.assertTrue(eventually(lambda: memo.getState().contains(pyatspi.STATE_FOCUSED)))
+            window = subprocess.run(["xdotool", "search", "--name", "^Tape$"], capture_output=True,
+                                    text=True, check=True).stdout.split()[0]
+            subprocess.run(["xdotool", "windowactivate", "--sync", window, "key", "Tab"],
+                           check=True)
+            self.assertTrue(eventually(lambda: ("focus:", pyatspi.ROLE_LIST, 0) in events), events)
+            self.assertIn(("object:state-changed:focused", pyatspi.ROLE_TEXT, 0), events)
+            self.assertIn(("object:state-changed:focused", pyatspi.ROLE_LIST, 1), events)
+            self.assertFalse(memo.getState().contains(pyatspi.STATE_FOCUSED))
+            subprocess.run(["xdotool", "windowsize", "--sync", window, "300", "360"], check=True)
+            component = self.frame.queryComponent()
+            self.assertTrue(eventually(lambda: tuple(component.getExtents(
+                pyatspi.DESKTOP_COORDS))[2:] == (300, 360)))
+        finally:
+            pyatspi.Registry.deregisterEventListener(listener, "focus:",
+                                                     "object:state-changed:focused")
 
     def test_a_stopped_bus_neither_stops_the_dialog_opening_nor_the_keys(self):
         picture = find(pyatspi, self.frame, pyatspi.ROLE_PUSH_BUTTON)

@@ -13,6 +13,9 @@ from accessibility_session import (AccessibilityDesktop, eventually, find, find_
                                    tree_text)
 
 PROGRAM = sys.argv.pop(1)
+# A receipt file with a NUL, a stray continuation byte, a cut-off sequence, a DEL and a Tab.
+TAPE = b"7+5=\r\n12\r\nA\x00B\x80C\xe2\x82\x7f\tD\r\n"
+TAPE_ON_THE_BUS = "7+5=\r\n12\r\nA\u2400B\ufffdC\ufffd\ufffd\u2421\tD\r\n"
 
 desktop = None
 pyatspi = None
@@ -66,6 +69,30 @@ class Program(unittest.TestCase):
         self.assertEqual(pictures, ["Show calculator", "Save to file", "Send email", "exit"])
         print(tree_text(self.frame))
 
+    def dialog(self):
+        dialogs = []
+        self.assertTrue(eventually(lambda: dialogs.extend(
+            w for w in self.app if w.getRole() == pyatspi.ROLE_DIALOG) or dialogs))
+        return dialogs[0]
+
+    def test_a_loaded_file_with_control_and_ill_formed_bytes_reads_as_its_rendering(self):
+        path = os.path.join(tempfile.mkdtemp(), "tape.txt")
+        with open(path, "wb") as f:
+            f.write(TAPE)
+        self.press(find(pyatspi, self.frame, pyatspi.ROLE_MENU_ITEM, "Load from file"))
+        picker = self.dialog()
+        self.assertIsNotNone(find(pyatspi, picker, pyatspi.ROLE_COMBO_BOX))
+        self.assertEqual([c.getRole() for c in picker].count(pyatspi.ROLE_LIST), 2)
+        find(pyatspi, picker, pyatspi.ROLE_TEXT).queryEditableText().setTextContents(path)
+        self.press(find(pyatspi, picker, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+        memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT).queryText()
+        self.assertTrue(eventually(lambda: memo.getText(0, -1) == TAPE_ON_THE_BUS),
+                        memo.getText(0, -1))
+        # The caret set on the bus after the DEL's picture stands before the Tab.
+        after_del = TAPE_ON_THE_BUS.index("\u2421") + 1
+        memo.setCaretOffset(after_del)
+        self.assertTrue(eventually(lambda: memo.caretOffset == after_del))
+
     def test_calculator_keys_pressed_by_their_actions_print_onto_the_receipt(self):
         memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
         before = memo.queryText().getText(0, -1)
@@ -74,10 +101,7 @@ class Program(unittest.TestCase):
         pyatspi.Registry.registerEventListener(listener, "object:text-changed")
         try:
             self.press(find(pyatspi, self.frame, pyatspi.ROLE_PUSH_BUTTON, "Show calculator"))
-            dialogs = []
-            self.assertTrue(eventually(lambda: dialogs.extend(
-                w for w in self.app if w.getRole() == pyatspi.ROLE_DIALOG) or dialogs))
-            calculator = dialogs[0]
+            calculator = self.dialog()
             self.assertEqual(calculator.name, "Calculator")
             print(tree_text(calculator))
             for name in ["7", "plus", "5", "equals"]:

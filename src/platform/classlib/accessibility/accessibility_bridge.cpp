@@ -119,6 +119,9 @@ private:
   // Every accessible now in the tree, with its parent.
   std::map<std::string, std::pair<TAccessible, TAccessible>> Tree();
   TAccessible ParentOf(const TAccessible& accessible);
+  // Its children; the application's windows in the order they were first
+  // shown, so that their places stay while the focus moves between them.
+  std::vector<TAccessible> ChildrenOf(const TAccessible& accessible);
 
   // Replies.
   void AppendReference(sd_bus_message* m, const TAccessible& accessible);
@@ -245,6 +248,18 @@ std::string TBridge::PathOf(const TAccessible& accessible) {
   return path;
 }
 
+std::vector<TAccessible> TBridge::ChildrenOf(const TAccessible& accessible) {
+  std::vector<TAccessible> children = Children(accessible);
+  if (!accessible.Component) {
+    for (const TAccessible& window : children)
+      PathOf(window);
+    std::sort(children.begin(), children.end(), [&](const TAccessible& a, const TAccessible& b) {
+      return ids_[a.Component] < ids_[b.Component];
+    });
+  }
+  return children;
+}
+
 std::map<std::string, std::pair<TAccessible, TAccessible>> TBridge::Tree() {
   std::map<std::string, std::pair<TAccessible, TAccessible>> tree;
   tree[kRootPath] = {TAccessible{}, TAccessible{}};
@@ -252,7 +267,7 @@ std::map<std::string, std::pair<TAccessible, TAccessible>> TBridge::Tree() {
   while (!pending.empty()) {
     const TAccessible parent = pending.back();
     pending.pop_back();
-    for (const TAccessible& child : Children(parent)) {
+    for (const TAccessible& child : ChildrenOf(parent)) {
       tree[PathOf(child)] = {child, parent};
       pending.push_back(child);
     }
@@ -323,7 +338,7 @@ bool TBridge::AppendProperty(sd_bus_message* m, const TAccessible& a, const std:
     else if (name == "AccessibleId")
       appendString(a.Component ? a.Component->Name() : "");
     else if (name == "ChildCount")
-      sd_.MessageAppend(m, "v", "i", static_cast<int32_t>(Children(a).size()));
+      sd_.MessageAppend(m, "v", "i", static_cast<int32_t>(ChildrenOf(a).size()));
     else if (name == "Parent") {
       sd_.MessageOpenContainer(m, 'v', "(so)");
       if (a.Component)
@@ -413,19 +428,19 @@ int TBridge::AnswerAccessible(sd_bus_message* call, const TAccessible& a,
   if (member == "GetChildAtIndex") {
     int32_t index = 0;
     sd_.MessageRead(call, "i", &index);
-    const auto children = Children(a);
+    const auto children = ChildrenOf(a);
     AppendReference(reply, index >= 0 && static_cast<size_t>(index) < children.size()
                                ? children[index]
                                : TAccessible{});
   } else if (member == "GetChildren") {
     sd_.MessageOpenContainer(reply, 'a', "(so)");
-    for (const TAccessible& child : Children(a))
+    for (const TAccessible& child : ChildrenOf(a))
       AppendReference(reply, child);
     sd_.MessageCloseContainer(reply);
   } else if (member == "GetIndexInParent") {
     int32_t index = -1;
     if (a.Component) {
-      const auto siblings = Children(ParentOf(a));
+      const auto siblings = ChildrenOf(ParentOf(a));
       for (size_t i = 0; i < siblings.size(); ++i)
         if (siblings[i] == a)
           index = static_cast<int32_t>(i);
@@ -681,7 +696,7 @@ void TBridge::ReportChanges() {
   if (!bus_ || uniqueName_.empty())
     return;
   TShown now;
-  now.Windows = ShownWindows();
+  now.Windows = ChildrenOf({});
   now.Focus = FocusedAccessible();
   now.Active = ActiveWindow();
   const auto tree = Tree();

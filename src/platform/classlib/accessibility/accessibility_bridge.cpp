@@ -82,7 +82,8 @@ struct TShown {
   std::optional<TAccessible> Focus;
   std::optional<TAccessible> Active;
   struct TText {
-    std::string Bytes;
+    std::shared_ptr<const std::string> Bytes;
+    std::optional<uint64_t> Version;
     size_t Caret = 0; // a byte offset
   };
   std::map<TComponent*, TText> Texts; // of those with text
@@ -704,10 +705,18 @@ void TBridge::ReportChanges() {
     const TAccessible& a = entry.first;
     if (!a.Component || a.Item >= 0)
       continue;
-    if (auto bytes = TextBytes(a)) {
+    // A long receipt is copied only when it changed.
+    const std::optional<uint64_t> version = TextVersion(a);
+    const auto before = shown_.Texts.find(a.Component);
+    std::shared_ptr<const std::string> bytes;
+    if (version && before != shown_.Texts.end() && before->second.Version == version)
+      bytes = before->second.Bytes;
+    else if (auto text = TextBytes(a))
+      bytes = std::make_shared<const std::string>(std::move(*text));
+    if (bytes) {
       size_t from = 0, to = 0;
       Selection(a, from, to);
-      now.Texts[a.Component] = {std::move(*bytes), to};
+      now.Texts[a.Component] = {std::move(bytes), version, to};
     }
   }
 
@@ -741,9 +750,9 @@ void TBridge::ReportChanges() {
       continue;
     const TAccessible a{component};
     // Texts are rendered only when they changed: a long receipt takes time.
-    if (before->second.Bytes != text.Bytes) {
-      const TTextChange change = Difference(TAccessibleText(before->second.Bytes).Chars(),
-                                            TAccessibleText(text.Bytes).Chars());
+    if (before->second.Bytes != text.Bytes && *before->second.Bytes != *text.Bytes) {
+      const TTextChange change = Difference(TAccessibleText(*before->second.Bytes).Chars(),
+                                            TAccessibleText(*text.Bytes).Chars());
       if (!change.Removed.empty()) {
         const std::string removed = EncodeUtf8(change.Removed);
         Emit(a, kEventObject, "TextChanged", "delete", static_cast<int>(change.At),
@@ -761,7 +770,7 @@ void TBridge::ReportChanges() {
     }
     if (text.Caret != before->second.Caret)
       Emit(a, kEventObject, "TextCaretMoved", "",
-           static_cast<int>(BusOffset(text.Bytes, text.Caret)), 0, nullptr, nullptr);
+           static_cast<int>(BusOffset(*text.Bytes, text.Caret)), 0, nullptr, nullptr);
   }
   if (now.Focus != shown_.Focus) {
     if (shown_.Focus && tree.count(PathOf(*shown_.Focus)))

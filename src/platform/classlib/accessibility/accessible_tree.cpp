@@ -218,6 +218,12 @@ std::optional<std::string> TextBytes(const TAccessible& accessible) {
   return std::nullopt;
 }
 
+std::optional<uint64_t> TextVersion(const TAccessible& accessible) {
+  if (auto* memo = As<TMemo>(accessible))
+    return memo->ChangeCount();
+  return std::nullopt;
+}
+
 bool Editable(const TAccessible& accessible) {
   if (auto* memo = As<TMemo>(accessible))
     return !memo->ReadOnly();

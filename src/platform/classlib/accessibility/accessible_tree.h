@@ -62,6 +62,9 @@ std::string Name(const TAccessible& accessible);
 uint64_t States(const TAccessible& accessible);
 // The bytes of its text, for those that have text (memos, edits, labels, message boxes).
 std::optional<std::string> TextBytes(const TAccessible& accessible);
+// A number that changes whenever its text does, for those that count their
+// changes (memos); none for the others, whose texts are short.
+std::optional<uint64_t> TextVersion(const TAccessible& accessible);
 bool Editable(const TAccessible& accessible);
 // The caret and selection as byte offsets, for a memo or edit.
 void Selection(const TAccessible& accessible, size_t& from, size_t& to);

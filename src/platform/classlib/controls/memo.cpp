@@ -566,6 +566,7 @@ void TMemo::AddChangeListener(TNotifyEvent listener) {
 }
 
 void TMemo::Changed() {
+  ++changeCount_;
   Fire(OnChange, this);
   for (const TNotifyEvent& listener : changeListeners_)
     Fire(listener, this);

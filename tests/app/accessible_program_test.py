@@ -81,7 +81,8 @@ class Program(unittest.TestCase):
             f.write(TAPE)
         self.press(find(pyatspi, self.frame, pyatspi.ROLE_MENU_ITEM, "Load from file"))
         picker = self.dialog()
-        self.assertIsNotNone(find(pyatspi, picker, pyatspi.ROLE_COMBO_BOX))
+        self.assertEqual(find(pyatspi, picker, pyatspi.ROLE_COMBO_BOX).name,
+                         "Text files (*.txt)")
         self.assertEqual([c.getRole() for c in picker].count(pyatspi.ROLE_LIST), 2)
         find(pyatspi, picker, pyatspi.ROLE_TEXT).queryEditableText().setTextContents(path)
         self.press(find(pyatspi, picker, pyatspi.ROLE_PUSH_BUTTON, "OK"))

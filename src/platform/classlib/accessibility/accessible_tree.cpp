@@ -161,8 +161,10 @@ std::string Name(const TAccessible& accessible) {
     return image->OnClick ? PictureName(*image) : "";
   if (auto* list = As<TListBox>(accessible); list && accessible.Item >= 0)
     return list->Items().Strings(accessible.Item);
-  if (As<TMemo>(accessible) || As<TEdit>(accessible) || As<TComboBox>(accessible) ||
-      As<TMainMenu>(accessible))
+  // A combo box is named by its choice, as a screen reader reads it out.
+  if (auto* combo = As<TComboBox>(accessible))
+    return combo->Text();
+  if (As<TMemo>(accessible) || As<TEdit>(accessible) || As<TMainMenu>(accessible))
     return "";
   if (auto* control = As<TControl>(accessible))
     return control->Caption();

@@ -118,6 +118,12 @@ class Program(unittest.TestCase):
             self.assertTrue(eventually(lambda: any(
                 t == "object:text-changed:insert" and r == pyatspi.ROLE_LABEL and text == "12"
                 for t, r, _, text in events)), events)
+            # The memory indicator's name says that memory holds a value.
+            labels = lambda: [a.name for a in pyatspi.findAllDescendants(
+                calculator, lambda a: a.getRole() == pyatspi.ROLE_LABEL)]
+            self.assertEqual(labels(), ["12", ""])
+            self.press(find(pyatspi, calculator, pyatspi.ROLE_PUSH_BUTTON, "memory store"))
+            self.assertTrue(eventually(lambda: labels() == ["12", "memory"]), labels())
         finally:
             pyatspi.Registry.deregisterEventListener(listener, "object:text-changed")
 

@@ -101,6 +101,12 @@ TEST(SpokenName, KeySymbolsAreSpokenAsWordsAndOtherCaptionsStay) {
     EXPECT_EQ(SpokenName(caption), name) << caption;
 }
 
+TEST(SpokenName, TheMemoryIndicatorIsSpokenAsAWordAndOtherLabelsStay) {
+  EXPECT_EQ(SpokenLabelName("M"), "memory");
+  EXPECT_EQ(SpokenLabelName(""), "");
+  EXPECT_EQ(SpokenLabelName("12"), "12");
+}
+
 TEST(SpokenName, KeysThatShowOnlyAPictureAreNamedByIt) {
   const std::pair<const char*, const char*> cases[] = {
       {"XPM/btncalcplus", "plus"},

@@ -166,6 +166,8 @@ std::string Name(const TAccessible& accessible) {
     return combo->Text();
   if (As<TMemo>(accessible) || As<TEdit>(accessible) || As<TMainMenu>(accessible))
     return "";
+  if (auto* label = As<TLabel>(accessible))
+    return SpokenLabelName(label->Caption());
   if (auto* control = As<TControl>(accessible))
     return control->Caption();
   return "";

@@ -51,3 +51,7 @@ std::string SpokenPictureName(const std::string& pictureSource) {
       return spoken;
   return "";
 }
+
+std::string SpokenLabelName(const std::string& caption) {
+  return caption == "M" ? "memory" : caption;
+}

@@ -523,13 +523,18 @@ int TBridge::AnswerAction(sd_bus_message* call, const TAccessible& a, const std:
   return Send(reply);
 }
 
+// One click a turn: a click may run a modal loop in which the bridge stops,
+// so nothing of the bridge is used after it.
 void TBridge::ClickLater(void* self) {
   auto& b = *static_cast<TBridge*>(self);
-  const std::vector<std::string> clicks = std::move(b.clicks_);
-  b.clicks_.clear();
-  for (const std::string& path : clicks)
-    if (const auto a = b.FromPath(path))
-      Click(*a);
+  if (b.clicks_.empty())
+    return;
+  const std::optional<TAccessible> a = b.FromPath(b.clicks_.front());
+  b.clicks_.erase(b.clicks_.begin());
+  if (!b.clicks_.empty())
+    Fl::add_timeout(0, ClickLater, self);
+  if (a)
+    Click(*a);
 }
 
 int TBridge::AnswerText(sd_bus_message* call, const TAccessible& a, const std::string& member) {

@@ -71,9 +71,15 @@ class AccessibilityDesktop:
                 break
             time.sleep(0.05)
         self.bus_address = re.search(r'string "(.*)"', reply.stdout).group(1)
-        _dbus_send("--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
-                   "string:org.a11y.Status", "string:IsEnabled", "variant:boolean:true")
+        self.set_enabled(True)
         os.environ["AT_SPI_BUS_ADDRESS"] = self.bus_address
+
+    @staticmethod
+    def set_enabled(enabled):
+        """Turns assistive technology on or off, as a desktop's settings do."""
+        _dbus_send("--dest=org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties.Set",
+                   "string:org.a11y.Status", "string:IsEnabled",
+                   f"variant:boolean:{'true' if enabled else 'false'}")
 
     def _pid_on_accessibility_bus(self, name):
         reply = subprocess.run(
@@ -112,12 +118,23 @@ def _kill(pid):
         pass
 
 
+def applications(pyatspi):
+    """The applications on the bus, by name; one that is going is left out."""
+    found = {}
+    for app in pyatspi.Registry.getDesktop(0):
+        try:
+            if app is not None:
+                found[app.name] = app
+        except Exception:
+            pass
+    return found
+
+
 def find_application(pyatspi, name, seconds=10):
     found = []
 
     def look():
-        desktop = pyatspi.Registry.getDesktop(0)
-        found[:] = [app for app in desktop if app is not None and app.name == name]
+        found[:] = [app for n, app in applications(pyatspi).items() if n == name]
         return bool(found)
 
     eventually(look, seconds)

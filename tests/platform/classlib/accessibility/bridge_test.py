@@ -11,8 +11,8 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../desktop"))
-from accessibility_session import (AccessibilityDesktop, eventually, find, find_application,
-                                   tree_text)
+from accessibility_session import (AccessibilityDesktop, applications, eventually, find,
+                                   find_application, tree_text)
 
 HOST = sys.argv.pop(1)
 # A tape with a NUL, a stray continuation byte, a cut-off sequence, a DEL and a Tab.
@@ -174,6 +174,19 @@ class Bridge(unittest.TestCase):
         finally:
             pyatspi.Registry.deregisterEventListener(listener, "focus:",
                                                      "object:state-changed:focused")
+
+    def test_turned_off_the_program_leaves_the_bus_and_turned_on_again_it_is_back(self):
+        on_the_bus = lambda: os.path.basename(HOST) in applications(pyatspi)
+        try:
+            desktop.set_enabled(False)
+            self.assertTrue(eventually(lambda: not on_the_bus()))
+        finally:
+            desktop.set_enabled(True)
+        self.app = find_application(pyatspi, os.path.basename(HOST))
+        self.assertIsNotNone(self.app)
+        self.assertTrue(eventually(lambda: self.app.childCount == 1))
+        self.frame = self.app[0]
+        self.assertEqual(self.frame.name, "Tape")
 
     def test_a_stopped_bus_neither_stops_the_dialog_opening_nor_the_keys(self):
         picture = find(pyatspi, self.frame, pyatspi.ROLE_PUSH_BUTTON)

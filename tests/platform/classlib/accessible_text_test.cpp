@@ -74,6 +74,33 @@ TEST(AccessibleText, DifferenceIsTheChangedRunBetweenTheCommonEnds) {
   EXPECT_EQ(EncodeUtf8(U"\u2400\ufffd\U0001f600"), "\u2400\ufffd\U0001f600");
 }
 
+// Rendering only the lines that differ gives a change that turns the one
+// rendering into the other, no longer than the lines it touches.
+TEST(AccessibleText, TextDifferenceTurnsTheOneRenderingIntoTheOther) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"7+5=\r\n12\r\n", "7+5=\r\n12\r\n1+1=\r\n2\r\n"},
+      {"A\0B\r\nC\xe2\x82\r\nD\r\n"s, "A\0B\r\nC\xe2\x82\xac\r\nD\r\n"s},
+      {"one\ntwo\nthree\n", "one\nTWO\nthree\n"},
+      {"one\ntwo\nthree", "one\nthree"},
+      {"\x80\x80\n", "\x80\n"},
+      {"", "12"},
+      {"12", ""},
+      {"same\n", "same\n"},
+  };
+  for (const auto& [before, after] : cases) {
+    const TTextChange change = TextDifference(before, after);
+    std::u32string changed = TAccessibleText(before).Chars();
+    ASSERT_EQ(changed.substr(change.At, change.Removed.size()), change.Removed) << before;
+    changed.replace(change.At, change.Removed.size(), change.Inserted);
+    EXPECT_EQ(changed, TAccessibleText(after).Chars()) << before << " -> " << after;
+    EXPECT_LE(change.Removed.size() + change.Inserted.size(), 12u) << before << " -> " << after;
+  }
+  const TTextChange appended = TextDifference("7+5=\r\n12\r\n", "7+5=\r\n12\r\n3\r\n");
+  EXPECT_EQ(appended.At, 10u);
+  EXPECT_EQ(appended.Inserted, U"3\r\n");
+  EXPECT_EQ(TextDifference("A\0B\r\n"s, "A\0B\r\n"s).Inserted, U"");
+}
+
 TEST(SpokenName, KeySymbolsAreSpokenAsWordsAndOtherCaptionsStay) {
   const std::pair<const char*, const char*> cases[] = {
       {"7", "7"},

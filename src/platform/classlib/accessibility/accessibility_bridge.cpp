@@ -754,10 +754,8 @@ void TBridge::ReportChanges() {
     if (before == shown_.Texts.end())
       continue;
     const TAccessible a{component};
-    // Texts are rendered only when they changed: a long receipt takes time.
     if (before->second.Bytes != text.Bytes && *before->second.Bytes != *text.Bytes) {
-      const TTextChange change = Difference(TAccessibleText(*before->second.Bytes).Chars(),
-                                            TAccessibleText(*text.Bytes).Chars());
+      const TTextChange change = TextDifference(*before->second.Bytes, *text.Bytes);
       if (!change.Removed.empty()) {
         const std::string removed = EncodeUtf8(change.Removed);
         Emit(a, kEventObject, "TextChanged", "delete", static_cast<int>(change.At),

@@ -105,6 +105,31 @@ TTextChange Difference(std::u32string_view before, std::u32string_view after) {
           std::u32string(after.substr(prefix, after.size() - prefix - suffix))};
 }
 
+// Lines are rendered each on its own (no byte sequence spans a line feed), so
+// the common lines at both ends are left out and only the middle is rendered.
+TTextChange TextDifference(std::string_view before, std::string_view after) {
+  const auto lineStart = [](std::string_view text, size_t at) {
+    return at == 0 || text[at - 1] == '\n';
+  };
+  size_t prefix = 0;
+  while (prefix < before.size() && prefix < after.size() && before[prefix] == after[prefix])
+    ++prefix;
+  while (!lineStart(before, prefix))
+    --prefix;
+  size_t suffix = 0;
+  while (suffix < before.size() - prefix && suffix < after.size() - prefix &&
+         before[before.size() - 1 - suffix] == after[after.size() - 1 - suffix])
+    ++suffix;
+  while (suffix > 0 &&
+         !(lineStart(before, before.size() - suffix) && lineStart(after, after.size() - suffix)))
+    --suffix;
+  const TAccessibleText middleBefore(before.substr(prefix, before.size() - suffix - prefix));
+  const TAccessibleText middleAfter(after.substr(prefix, after.size() - suffix - prefix));
+  TTextChange change = Difference(middleBefore.Chars(), middleAfter.Chars());
+  change.At += BusOffset(before, prefix);
+  return change;
+}
+
 std::string EncodeUtf8(std::u32string_view chars) {
   std::string text;
   for (const char32_t c : chars) {

@@ -53,5 +53,8 @@ struct TTextChange {
   std::u32string Inserted;
 };
 TTextChange Difference(std::u32string_view before, std::u32string_view after);
+// The same between the bus renderings of two texts' bytes, rendering only the
+// lines that differ: a long receipt grows by a line or two at a time.
+TTextChange TextDifference(std::string_view before, std::string_view after);
 
 std::string EncodeUtf8(std::u32string_view chars);

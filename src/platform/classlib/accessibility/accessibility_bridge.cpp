@@ -165,8 +165,9 @@ bool TBridge::Connect(const std::string& address) {
       sd_.Start(bus_) < 0 || sd_.AddFallback(bus_, nullptr, kPathPrefix, Called, this) < 0 ||
       sd_.AddFallback(bus_, nullptr, kCachePath, CacheCalled, this) < 0)
     return false;
-  // The registry's answer names the application's own bus name, known only
-  // once the bus has said hello, so the embedding waits for it.
+  // The embedding names the application's own bus name, which the bus gives
+  // in answer to its hello: the reply to a first call carries it, so the
+  // embedding follows that reply.
   if (sd_.CallMethodAsync(bus_, nullptr, "org.freedesktop.DBus", "/org/freedesktop/DBus",
                           "org.freedesktop.DBus", "GetId", Embedded, this, "") < 0)
     return false;

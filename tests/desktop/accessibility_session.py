@@ -96,9 +96,11 @@ class AccessibilityDesktop:
         """The registry, started by the accessibility bus on its first call."""
         return self._pid_on_accessibility_bus("org.a11y.atspi.Registry")
 
-    def start(self, argv):
-        """Starts a program on this desktop; its output is read line by line from .stdout."""
-        return _start(argv, stdout=subprocess.PIPE, text=True)
+    def start(self, argv, **environment):
+        """Starts a program on this desktop, with these environment variables besides; its
+        output is read line by line from .stdout."""
+        return _start(argv, stdout=subprocess.PIPE, text=True,
+                      env=dict(os.environ, **environment))
 
     @staticmethod
     def stop_all():

@@ -34,13 +34,17 @@ def tearDownModule():
     AccessibilityDesktop.stop_all()
 
 
-class Bridge(unittest.TestCase):
+class HostTest(unittest.TestCase):
+    """The host started with a tape file, found on the bus, and ended by its menu."""
+
+    scale = "1"
+
     def setUp(self):
         folder = tempfile.mkdtemp()
         tape = os.path.join(folder, "tape.txt")
         with open(tape, "wb") as f:
             f.write(TAPE)
-        self.host = desktop.start([HOST, tape])
+        self.host = desktop.start([HOST, tape], TALLYSTRIP_SCALE=self.scale)
         self.app = find_application(pyatspi, os.path.basename(HOST))
         self.assertIsNotNone(self.app, "the program appears on the accessibility bus")
         self.frame = None
@@ -68,6 +72,9 @@ class Bridge(unittest.TestCase):
             w for w in self.app if w.getRole() == pyatspi.ROLE_DIALOG) or found)
         return found[0] if found else None
 
+
+
+class Bridge(HostTest):
     def test_window_menu_memo_and_picture_are_named_as_a_user_sees_them(self):
         self.assertEqual(self.frame.getRole(), pyatspi.ROLE_FRAME)
         self.assertEqual(self.frame.name, "Tape")
@@ -205,6 +212,17 @@ class Bridge(unittest.TestCase):
         finally:
             for pid in stopped:
                 os.kill(pid, signal.SIGCONT)
+
+
+class BridgeAtScaleTwo(HostTest):
+    scale = "2"
+
+    def test_extents_are_in_screen_pixels_at_the_scale(self):
+        extents = lambda a: tuple(a.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+        self.assertEqual(extents(self.frame)[2:], (480, 600))
+        memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
+        frame_x, frame_y = extents(self.frame)[:2]
+        self.assertEqual(extents(memo), (frame_x, frame_y + 2 * 26, 472, 300))
 
 
 if __name__ == "__main__":

@@ -102,7 +102,8 @@ private:
   // The loop's side: the bus's descriptor, its time-out and the turn's end.
   static void Readable(int, void* bridge) { static_cast<TBridge*>(bridge)->Pump(); }
   static void TimedOut(void* bridge) { static_cast<TBridge*>(bridge)->Pump(); }
-  static void TurnEnded(void* bridge) { static_cast<TBridge*>(bridge)->ReportChanges(); }
+  static void TurnEnded(void* bridge);
+  static void Drawn(void* bridge) { static_cast<TBridge*>(bridge)->ReportChanges(); }
   void Pump();
   void Watch();
 
@@ -185,6 +186,7 @@ void TBridge::Disconnect() {
     Fl::remove_check(TurnEnded, this);
     Fl::remove_timeout(TimedOut, this);
     Fl::remove_timeout(ClickLater, this);
+    Fl::remove_timeout(Drawn, this);
     fd_ = -1;
   }
   if (bus_) {
@@ -201,6 +203,17 @@ int TBridge::Embedded(sd_bus_message* reply, void* self, sd_bus_error*) {
   b.uniqueName_ = name;
   return b.sd_.CallMethodAsync(b.bus_, nullptr, kRegistry, kRootPath, "org.a11y.atspi.Socket",
                                "Embed", nullptr, nullptr, "(so)", name, kRootPath);
+}
+
+// Checks run before the loop draws: while a window waits to be drawn, the
+// changes are told once it is, so that a screen reader never delays a frame.
+void TBridge::TurnEnded(void* self) {
+  if (Fl::damage()) {
+    Fl::remove_timeout(Drawn, self);
+    Fl::add_timeout(0, Drawn, self);
+  } else {
+    static_cast<TBridge*>(self)->ReportChanges();
+  }
 }
 
 void TBridge::Pump() {

@@ -45,6 +45,7 @@ const std::vector<TLayer> kLayers = {
     {"platform/classlib/pictures", {"platform/classlib/host"}},
     {"platform/classlib/controls", {"platform/classlib/pictures", "platform/core/sound"}},
     {"platform/classlib/windows", {"platform/classlib/controls"}},
+    {"platform/classlib/accessibility", {"platform/classlib/windows"}},
     {"platform/classlib/form_text", {"platform/classlib/windows"}},
     {"platform/classlib/testing", {"platform/classlib/windows"}},
     // The program: the calculator and the companion library side by side,

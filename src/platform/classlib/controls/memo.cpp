@@ -350,6 +350,22 @@ void TMemo::SetSelStart(size_t byteOffset) {
   editor.insert_position(static_cast<int>(text_.DisplayOffset(byteOffset)));
 }
 
+void TMemo::Selection(size_t& from, size_t& to) const {
+  FlushPending();
+  int start = 0, end = 0;
+  if (!buffer_->selection_position(&start, &end))
+    start = end = static_cast<const TMemoEditor&>(Widget()).insert_position();
+  from = text_.ByteOffset(static_cast<size_t>(start));
+  to = text_.ByteOffset(static_cast<size_t>(end));
+}
+
+void TMemo::SetSelection(size_t from, size_t to) {
+  FlushPending();
+  buffer_->select(static_cast<int>(text_.DisplayOffset(from)),
+                  static_cast<int>(text_.DisplayOffset(to)));
+  static_cast<TMemoEditor&>(Widget()).insert_position(static_cast<int>(text_.DisplayOffset(to)));
+}
+
 void TMemo::SetWordWrap(bool wordWrap) {
   wordWrap_ = wordWrap;
   ApplyWrap();
@@ -550,6 +566,7 @@ void TMemo::AddChangeListener(TNotifyEvent listener) {
 }
 
 void TMemo::Changed() {
+  ++changeCount_;
   Fire(OnChange, this);
   for (const TNotifyEvent& listener : changeListeners_)
     Fire(listener, this);

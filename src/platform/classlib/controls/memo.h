@@ -14,6 +14,7 @@
 #include "platform/classlib/objects/strings.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -84,6 +85,9 @@ public:
   // The cursor as a byte offset into Text.
   size_t SelStart() const;
   void SetSelStart(size_t byteOffset);
+  // The selected bytes [from, to); from == to when nothing is selected.
+  void Selection(size_t& from, size_t& to) const;
+  void SetSelection(size_t from, size_t to);
 
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
@@ -103,6 +107,8 @@ public:
   TNotifyEvent OnChange;
   // Called after OnChange at every change of the text, for as long as the memo lives.
   void AddChangeListener(TNotifyEvent listener);
+  // Counts the changes of the text, so that a reader can tell it changed without comparing it.
+  uint64_t ChangeCount() const { return changeCount_; }
 
   // For the memo's widget.
   void FlushPending() const;
@@ -131,6 +137,7 @@ private:
   TMemoLines lines_{*this};
   TMemoHistory history_;
   std::vector<TNotifyEvent> changeListeners_;
+  uint64_t changeCount_ = 0;
   bool readOnly_ = false;
   bool wordWrap_ = true;
   bool wantReturns_ = true;

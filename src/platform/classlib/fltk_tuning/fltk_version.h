@@ -9,8 +9,8 @@
 
 #if FL_API_VERSION < 10300 || FL_API_VERSION >= 10400
 #error "src/platform/classlib/fltk_tuning/ was written for FLTK 1.3: review kept_box.cpp, \
-quiet_copies.cpp, server_picture.cpp, toolkit_atoms.cpp and destroyed_window.cpp against this \
-FLTK, then widen this check"
+quiet_copies.cpp, server_picture.cpp, toolkit_atoms.cpp, destroyed_window.cpp and window_exposure.cpp \
+against this FLTK, then widen this check"
 #endif
 
 // True when the FLTK loaded at run time is the one the program was built

@@ -1,9 +1,11 @@
 #include "platform/classlib/windows/application.h"
 
+#include "platform/classlib/fltk_tuning/window_exposure.h"
 #include "platform/classlib/host/display_faults.h"
 #include "platform/classlib/host/end_signals.h"
 #include "platform/classlib/objects/exceptions.h"
 #include "platform/classlib/objects/resources.h"
+#include "platform/classlib/windows/assistive_technology.h"
 #include "platform/classlib/windows/form.h"
 #include "platform/classlib/windows/message_box.h"
 #include "platform/core/device_profile.h"
@@ -53,10 +55,27 @@ void TApplication::Run() {
   WatchDisplayFaults([this](Fl_Window& window) { WindowDestroyed(window); },
                      [this] { EndSuddenly(); });
   mainForm_->Show();
+  Fl::add_check(FollowAfterFirstFrame, this);
   // A minimised main window is unmapped but still there: only closing it ends the loop.
   while (!terminated_ && mainForm_ && mainForm_->Window().shown())
     HandleMessage();
+  Fl::remove_check(FollowAfterFirstFrame, this);
   terminated_ = true;
+}
+
+// Checks run in each turn of the loop before it draws. Once the main window is
+// exposed, a time-out of no length brings the loop round again right after the
+// drawing, and that turn's check finds the first frame on screen.
+void TApplication::FollowAfterFirstFrame(void* application) {
+  TCustomForm* mainForm = static_cast<TApplication*>(application)->mainForm_;
+  if (!mainForm || !WindowExposed(mainForm->Window()))
+    return;
+  if (mainForm->Window().damage()) {
+    Fl::add_timeout(0.0, KeepLoopsAwake);
+    return;
+  }
+  Fl::remove_check(FollowAfterFirstFrame, application);
+  FollowAssistiveTechnology();
 }
 
 void TApplication::Terminate() {

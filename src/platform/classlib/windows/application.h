@@ -71,6 +71,8 @@ private:
   // A handheld's main window runs down the whole work area, inside its borders.
   void FitMainForm();
   void WindowDestroyed(Fl_Window& window);
+  // A check of the loop until the main window's first frame is drawn.
+  static void FollowAfterFirstFrame(void* application);
   // Raises OnSuddenEnd and exits with 1.
   [[noreturn]] void EndSuddenly();
 

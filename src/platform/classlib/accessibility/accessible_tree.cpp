@@ -1,0 +1,316 @@
+#include "platform/classlib/accessibility/accessible_tree.h"
+
+#include "platform/classlib/accessibility/spoken_names.h"
+#include "platform/classlib/controls/button.h"
+#include "platform/classlib/controls/combo_box.h"
+#include "platform/classlib/controls/edit.h"
+#include "platform/classlib/controls/image.h"
+#include "platform/classlib/controls/label.h"
+#include "platform/classlib/controls/list_box.h"
+#include "platform/classlib/controls/main_menu.h"
+#include "platform/classlib/controls/memo.h"
+#include "platform/classlib/controls/speed_button.h"
+#include "platform/classlib/windows/form.h"
+#include "platform/classlib/windows/form_loop.h"
+#include "platform/classlib/windows/message_box.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Window.H>
+
+#include <errno.h>
+#include <strings.h>
+
+namespace {
+
+template <class Control>
+Control* As(const TAccessible& accessible) {
+  return dynamic_cast<Control*>(accessible.Component);
+}
+
+std::string WithoutAccessMarks(const std::string& caption) {
+  std::string name;
+  for (size_t i = 0; i < caption.size(); ++i) {
+    if (caption[i] == '&' && i + 1 < caption.size())
+      ++i;
+    name += caption[i];
+  }
+  return name;
+}
+
+bool HasWordStartingWith(const std::string& text, const std::string& prefix) {
+  for (size_t word = 0; word < text.size();) {
+    if (strncasecmp(text.c_str() + word, prefix.c_str(), prefix.size()) == 0)
+      return true;
+    const size_t space = text.find(' ', word);
+    if (space == std::string::npos)
+      break;
+    word = space + 1;
+  }
+  return false;
+}
+
+// A picture that does what a menu entry does is named as that entry: the
+// entry with a word that starts with the picture's own name ("calc" for
+// "Show calculator"), else as the picture is known.
+std::string PictureName(const TImage& image) {
+  const std::string& source = image.PictureSource();
+  const std::string picture = source.substr(source.find('/') + 1);
+  const TCustomForm* form = GetParentForm(&image);
+  if (picture.empty() || !form || !form->Menu())
+    return SpokenPictureName(source);
+  std::vector<const TMenuItem*> entries{&form->Menu()->Items()};
+  while (!entries.empty()) {
+    const TMenuItem* entry = entries.back();
+    entries.pop_back();
+    for (int i = 0; i < entry->Count(); ++i)
+      entries.push_back(entry->Items(i));
+    const std::string caption = WithoutAccessMarks(entry->Caption());
+    if (HasWordStartingWith(caption, picture))
+      return caption;
+  }
+  return SpokenPictureName(source);
+}
+
+std::string ButtonName(const TButton& button) {
+  if (!button.Caption().empty())
+    return SpokenName(WithoutAccessMarks(button.Caption()));
+  switch (button.ModalResult()) {
+  case mrOk:
+    return "OK";
+  case mrCancel:
+    return "Cancel";
+  default:
+    return "";
+  }
+}
+
+void AddControls(const TWinControl& container, std::vector<TAccessible>& children) {
+  for (int i = 0; i < container.ControlCount(); ++i)
+    if (container.Controls(i)->Visible())
+      children.push_back({container.Controls(i)});
+}
+
+} // namespace
+
+std::vector<TAccessible> ShownWindows() {
+  std::vector<TAccessible> windows;
+  for (Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window))
+    if (auto* form = dynamic_cast<TCustomForm*>(TControl::FromWidget(window)))
+      windows.push_back({form});
+  return windows;
+}
+
+std::vector<TAccessible> Children(const TAccessible& accessible) {
+  std::vector<TAccessible> children;
+  if (!accessible.Component)
+    return ShownWindows();
+  if (auto* form = As<TCustomForm>(accessible); form && form->Menu())
+    children.push_back({form->Menu()});
+  if (auto* container = As<TWinControl>(accessible))
+    AddControls(*container, children);
+  else if (auto* menu = As<TMainMenu>(accessible))
+    for (int i = 0; i < menu->Items().Count(); ++i)
+      children.push_back({menu->Items().Items(i)});
+  else if (auto* entry = As<TMenuItem>(accessible))
+    for (int i = 0; i < entry->Count(); ++i)
+      children.push_back({entry->Items(i)});
+  else if (auto* list = As<TListBox>(accessible); list && accessible.Item < 0)
+    for (int i = 0; i < list->Items().Count(); ++i)
+      children.push_back({list, i});
+  return children;
+}
+
+TAccessibleRole Role(const TAccessible& accessible) {
+  if (!accessible.Component)
+    return roleApplication;
+  if (As<TMessageForm>(accessible))
+    return roleAlert;
+  if (auto* form = As<TCustomForm>(accessible))
+    return FormLoop && FormLoop->MainForm() == form ? roleFrame : roleDialog;
+  if (As<TMainMenu>(accessible))
+    return roleMenuBar;
+  if (auto* entry = As<TMenuItem>(accessible))
+    return entry->Count() > 0 ? roleMenu : roleMenuItem;
+  if (As<TMemo>(accessible) || As<TEdit>(accessible))
+    return roleText;
+  if (As<TLabel>(accessible))
+    return roleLabel;
+  if (As<TButton>(accessible) || As<TCustomSpeedButton>(accessible))
+    return rolePushButton;
+  if (auto* image = As<TImage>(accessible))
+    return image->OnClick ? rolePushButton : roleImage;
+  if (As<TListBox>(accessible))
+    return accessible.Item < 0 ? roleList : roleListItem;
+  if (As<TComboBox>(accessible))
+    return roleComboBox;
+  return rolePanel;
+}
+
+std::string Name(const TAccessible& accessible) {
+  if (!accessible.Component)
+    return program_invocation_short_name;
+  if (auto* entry = As<TMenuItem>(accessible))
+    return WithoutAccessMarks(entry->Caption());
+  if (auto* button = As<TButton>(accessible))
+    return ButtonName(*button);
+  if (auto* button = As<TCustomSpeedButton>(accessible))
+    return button->Caption().empty() ? SpokenPictureName(button->Glyph().SourceName())
+                                     : SpokenName(button->Caption());
+  if (auto* image = As<TImage>(accessible))
+    return image->OnClick ? PictureName(*image) : "";
+  if (auto* list = As<TListBox>(accessible); list && accessible.Item >= 0)
+    return list->Items().Strings(accessible.Item);
+  // A combo box is named by its choice, as a screen reader reads it out.
+  if (auto* combo = As<TComboBox>(accessible))
+    return combo->Text();
+  if (As<TMemo>(accessible) || As<TEdit>(accessible) || As<TMainMenu>(accessible))
+    return "";
+  if (auto* label = As<TLabel>(accessible))
+    return SpokenLabelName(label->Caption());
+  if (auto* control = As<TControl>(accessible))
+    return control->Caption();
+  return "";
+}
+
+uint64_t States(const TAccessible& accessible) {
+  const auto bit = [](TAccessibleState state) { return uint64_t{1} << state; };
+  uint64_t states = bit(stateEnabled) | bit(stateSensitive) | bit(stateVisible) | bit(stateShowing);
+  if (!accessible.Component)
+    return states;
+  if (auto* control = As<TControl>(accessible)) {
+    Fl_Widget& widget = control->Widget();
+    states = bit(stateVisible);
+    if (widget.visible_r())
+      states |= bit(stateShowing);
+    if (widget.active_r())
+      states |= bit(stateEnabled) | bit(stateSensitive);
+    if (auto* form = As<TCustomForm>(accessible)) {
+      if (form->Modal())
+        states |= bit(stateModal);
+      if (ActiveWindow() == accessible)
+        states |= bit(stateActive);
+    } else if (widget.visible_focus() && accessible.Item < 0) {
+      states |= bit(stateFocusable);
+      if (FocusedAccessible() == accessible)
+        states |= bit(stateFocused);
+    }
+  }
+  if (As<TMemo>(accessible))
+    states |= bit(stateMultiLine);
+  if (As<TEdit>(accessible))
+    states |= bit(stateSingleLine);
+  if (Editable(accessible))
+    states |= bit(stateEditable);
+  if (auto* list = As<TListBox>(accessible); list && accessible.Item >= 0) {
+    states |= bit(stateSelectable);
+    if (list->ItemIndex() == accessible.Item)
+      states |= bit(stateSelected);
+  }
+  return states;
+}
+
+std::optional<std::string> TextBytes(const TAccessible& accessible) {
+  if (auto* memo = As<TMemo>(accessible))
+    return memo->Text();
+  if (auto* edit = As<TEdit>(accessible))
+    return edit->Text();
+  if (auto* box = As<TMessageForm>(accessible))
+    return box->Text();
+  if (auto* label = As<TLabel>(accessible))
+    return label->Caption();
+  return std::nullopt;
+}
+
+std::optional<uint64_t> TextVersion(const TAccessible& accessible) {
+  if (auto* memo = As<TMemo>(accessible))
+    return memo->ChangeCount();
+  return std::nullopt;
+}
+
+bool Editable(const TAccessible& accessible) {
+  if (auto* memo = As<TMemo>(accessible))
+    return !memo->ReadOnly();
+  return As<TEdit>(accessible) != nullptr;
+}
+
+void Selection(const TAccessible& accessible, size_t& from, size_t& to) {
+  from = to = 0;
+  if (auto* memo = As<TMemo>(accessible))
+    memo->Selection(from, to);
+}
+
+void SetSelection(const TAccessible& accessible, size_t from, size_t to) {
+  if (auto* memo = As<TMemo>(accessible))
+    memo->SetSelection(from, to);
+}
+
+void ReplaceText(const TAccessible& accessible, size_t from, size_t to, const std::string& bytes) {
+  if (auto* memo = As<TMemo>(accessible))
+    memo->ReplaceBytes(from, to, bytes);
+  else if (auto* edit = As<TEdit>(accessible)) {
+    std::string text = edit->Text();
+    text.replace(from, to - from, bytes);
+    edit->SetText(text);
+  }
+}
+
+bool Clickable(const TAccessible& accessible) {
+  const TAccessibleRole role = Role(accessible);
+  return role == rolePushButton || role == roleMenuItem;
+}
+
+void Click(const TAccessible& accessible) {
+  if (auto* button = As<TButton>(accessible))
+    button->Click();
+  else if (auto* button = As<TCustomSpeedButton>(accessible))
+    button->Click();
+  else if (auto* image = As<TImage>(accessible))
+    image->Click();
+  else if (auto* entry = As<TMenuItem>(accessible))
+    entry->Click();
+}
+
+std::string AccessKey(const TAccessible& accessible) {
+  auto* entry = As<TMenuItem>(accessible);
+  if (!entry)
+    return "";
+  const std::string& caption = entry->Caption();
+  for (size_t i = 0; i + 1 < caption.size(); ++i) {
+    if (caption[i] == '&' && caption[i + 1] != '&')
+      return std::string(1, caption[i + 1]);
+    if (caption[i] == '&')
+      ++i;
+  }
+  return "";
+}
+
+TScreenRect Extents(const TAccessible& accessible) {
+  Fl_Widget* widget = nullptr;
+  if (auto* control = As<TControl>(accessible))
+    widget = &control->Widget();
+  else if (auto* menu = As<TMainMenu>(accessible))
+    widget = menu->Bar();
+  if (!widget || !widget->visible_r())
+    return {};
+  if (const Fl_Window* window = widget->as_window(); window && !window->parent())
+    return {window->x(), window->y(), window->w(), window->h()};
+  int x = 0, y = 0;
+  const Fl_Window* top = widget->top_window_offset(x, y);
+  return {top->x() + x, top->y() + y, widget->w(), widget->h()};
+}
+
+std::optional<TAccessible> FocusedAccessible() {
+  if (TControl* control = TControl::FromWidget(Fl::focus()))
+    return TAccessible{control};
+  return std::nullopt;
+}
+
+std::optional<TAccessible> ActiveWindow() {
+  if (const std::optional<TAccessible> focused = FocusedAccessible())
+    if (TCustomForm* form = GetParentForm(static_cast<TControl*>(focused->Component)))
+      return TAccessible{form};
+  if (auto* form = dynamic_cast<TCustomForm*>(TControl::FromWidget(Fl::first_window())))
+    return TAccessible{form};
+  return std::nullopt;
+}

@@ -1,0 +1,132 @@
+"""The whole program as a screen reader meets it: pyatspi finds the receipt
+window on a private accessibility bus, opens the calculator by the picture's
+action, adds 7 and 5 by the keys' actions, and reads the sum from the display
+and the tape from the receipt, with the events a screen reader speaks from."""
+
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../desktop"))
+from accessibility_session import (AccessibilityDesktop, eventually, find, find_application,
+                                   tree_text)
+
+PROGRAM = sys.argv.pop(1)
+# A receipt file with a NUL, a stray continuation byte, a cut-off sequence, a DEL and a Tab.
+TAPE = b"7+5=\r\n12\r\nA\x00B\x80C\xe2\x82\x7f\tD\r\n"
+TAPE_ON_THE_BUS = "7+5=\r\n12\r\nA\u2400B\ufffdC\ufffd\ufffd\u2421\tD\r\n"
+
+desktop = None
+pyatspi = None
+
+
+def setUpModule():
+    global desktop, pyatspi
+    desktop = AccessibilityDesktop()
+    import pyatspi as client
+    pyatspi = client
+
+
+def tearDownModule():
+    AccessibilityDesktop.stop_all()
+
+
+class Program(unittest.TestCase):
+    def setUp(self):
+        os.environ["XDG_STATE_HOME"] = tempfile.mkdtemp()
+        self.program = desktop.start([PROGRAM])
+        self.app = find_application(pyatspi, "tallystrip", seconds=20)
+        self.assertIsNotNone(self.app, "the program appears on the accessibility bus")
+        self.assertTrue(eventually(lambda: self.app.childCount > 0))
+        self.frame = self.app[0]
+
+    def tearDown(self):
+        try:
+            self.press(find(pyatspi, self.frame, pyatspi.ROLE_MENU_ITEM, "exit"))
+            self.assertEqual(self.program.wait(timeout=30), 0)
+        finally:
+            self.program.kill()
+            self.program.wait()
+            self.program.stdout.close()
+
+    def press(self, accessible):
+        self.assertIsNotNone(accessible)
+        self.assertTrue(accessible.queryAction().doAction(0))
+
+    def test_receipt_window_is_a_frame_with_its_menu_memo_and_named_pictures(self):
+        self.assertEqual(self.frame.getRole(), pyatspi.ROLE_FRAME)
+        self.assertEqual(self.frame.name, "Tallystrip 2.2")
+        items = [(i.name, i.queryAction().getKeyBinding(0))
+                 for i in pyatspi.findAllDescendants(
+                     self.frame, lambda a: a.getRole() == pyatspi.ROLE_MENU_ITEM)]
+        self.assertEqual(items, [("reset receipt", "r"), ("Save to file", "f"),
+                                 ("Load from file", "L"), ("Send email", "e"),
+                                 ("Show calculator", "S"), ("About", ""), ("exit", "x")])
+        memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
+        self.assertTrue(memo.getState().contains(pyatspi.STATE_MULTI_LINE))
+        pictures = [b.name for b in self.frame if b.getRole() == pyatspi.ROLE_PUSH_BUTTON]
+        self.assertEqual(pictures, ["Show calculator", "Save to file", "Send email", "exit"])
+        print(tree_text(self.frame))
+
+    def dialog(self):
+        dialogs = []
+        self.assertTrue(eventually(lambda: dialogs.extend(
+            w for w in self.app if w.getRole() == pyatspi.ROLE_DIALOG) or dialogs))
+        return dialogs[0]
+
+    def test_a_loaded_file_with_control_and_ill_formed_bytes_reads_as_its_rendering(self):
+        path = os.path.join(tempfile.mkdtemp(), "tape.txt")
+        with open(path, "wb") as f:
+            f.write(TAPE)
+        self.press(find(pyatspi, self.frame, pyatspi.ROLE_MENU_ITEM, "Load from file"))
+        picker = self.dialog()
+        self.assertEqual(find(pyatspi, picker, pyatspi.ROLE_COMBO_BOX).name,
+                         "Text files (*.txt)")
+        self.assertEqual([c.getRole() for c in picker].count(pyatspi.ROLE_LIST), 2)
+        find(pyatspi, picker, pyatspi.ROLE_TEXT).queryEditableText().setTextContents(path)
+        self.press(find(pyatspi, picker, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+        memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT).queryText()
+        self.assertTrue(eventually(lambda: memo.getText(0, -1) == TAPE_ON_THE_BUS),
+                        memo.getText(0, -1))
+        # The caret set on the bus after the DEL's picture stands before the Tab.
+        after_del = TAPE_ON_THE_BUS.index("\u2421") + 1
+        memo.setCaretOffset(after_del)
+        self.assertTrue(eventually(lambda: memo.caretOffset == after_del))
+
+    def test_calculator_keys_pressed_by_their_actions_print_onto_the_receipt(self):
+        memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
+        before = memo.queryText().getText(0, -1)
+        events = []
+        listener = lambda e: events.append((e.type, e.source.getRole(), e.detail1, e.any_data))
+        pyatspi.Registry.registerEventListener(listener, "object:text-changed")
+        try:
+            self.press(find(pyatspi, self.frame, pyatspi.ROLE_PUSH_BUTTON, "Show calculator"))
+            calculator = self.dialog()
+            self.assertEqual(calculator.name, "Calculator")
+            print(tree_text(calculator))
+            for name in ["7", "plus", "5", "equals"]:
+                self.press(find(pyatspi, calculator, pyatspi.ROLE_PUSH_BUTTON, name))
+            display = find(pyatspi, calculator, pyatspi.ROLE_LABEL)
+            self.assertTrue(eventually(lambda: display.queryText().getText(0, -1) == "12"),
+                            display.queryText().getText(0, -1))
+            tape = memo.queryText().getText(0, -1)
+            self.assertEqual(tape[len(before):].split("\r\n")[-3:], ["7+5=", "12", ""])
+            self.assertTrue(eventually(lambda: any(
+                t == "object:text-changed:insert" and r == pyatspi.ROLE_TEXT and
+                at == len(before) for t, r, at, _ in events)), events)
+            self.assertTrue(eventually(lambda: any(
+                t == "object:text-changed:insert" and r == pyatspi.ROLE_LABEL and text == "12"
+                for t, r, _, text in events)), events)
+            # The memory indicator's name says that memory holds a value.
+            labels = lambda: [a.name for a in pyatspi.findAllDescendants(
+                calculator, lambda a: a.getRole() == pyatspi.ROLE_LABEL)]
+            self.assertEqual(labels(), ["12", ""])
+            self.press(find(pyatspi, calculator, pyatspi.ROLE_PUSH_BUTTON, "memory store"))
+            self.assertTrue(eventually(lambda: labels() == ["12", "memory"]), labels())
+        finally:
+            pyatspi.Registry.deregisterEventListener(listener, "object:text-changed")
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

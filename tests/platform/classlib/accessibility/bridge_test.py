@@ -1,0 +1,229 @@
+"""The accessibility bridge as a screen reader meets it: pyatspi reads and
+drives a small class-library program (accessibility_host.cpp) on a private
+accessibility bus."""
+
+import os
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "../../../desktop"))
+from accessibility_session import (AccessibilityDesktop, applications, eventually, find,
+                                   find_application, tree_text)
+
+HOST = sys.argv.pop(1)
+# A tape with a NUL, a stray continuation byte, a cut-off sequence, a DEL and a Tab.
+TAPE = b"7+5=\r\n12\r\nA\x00B\x80C\xe2\x82\x7f\tD\r\n"
+TAPE_ON_THE_BUS = "7+5=\r\n12\r\nA\u2400B\ufffdC\ufffd\ufffd\u2421\tD\r\n"
+
+desktop = None
+pyatspi = None
+
+
+def setUpModule():
+    global desktop, pyatspi
+    desktop = AccessibilityDesktop()
+    import pyatspi as client
+    pyatspi = client
+
+
+def tearDownModule():
+    AccessibilityDesktop.stop_all()
+
+
+class HostTest(unittest.TestCase):
+    """The host started with a tape file, found on the bus, and ended by its menu."""
+
+    scale = "1"
+
+    def setUp(self):
+        folder = tempfile.mkdtemp()
+        tape = os.path.join(folder, "tape.txt")
+        with open(tape, "wb") as f:
+            f.write(TAPE)
+        self.host = desktop.start([HOST, tape], TALLYSTRIP_SCALE=self.scale)
+        self.app = find_application(pyatspi, os.path.basename(HOST))
+        self.assertIsNotNone(self.app, "the program appears on the accessibility bus")
+        self.frame = None
+        eventually(lambda: self.app.childCount > 0)
+        self.frame = self.app[0]
+
+    def tearDown(self):
+        # Ended by its menu, the program runs its exit checks (the sanitizers' among them).
+        try:
+            self.press(find(pyatspi, self.frame, pyatspi.ROLE_MENU_ITEM, "exit"))
+            self.assertEqual(self.host.wait(timeout=30), 0)
+        finally:
+            self.host.kill()
+            self.host.wait()
+            self.host.stdout.close()
+
+    def press(self, accessible):
+        action = accessible.queryAction()
+        self.assertEqual(action.getName(0), "click")
+        self.assertTrue(action.doAction(0))
+
+    def calculator(self):
+        found = []
+        eventually(lambda: found.extend(
+            w for w in self.app if w.getRole() == pyatspi.ROLE_DIALOG) or found)
+        return found[0] if found else None
+
+
+
+class Bridge(HostTest):
+    def test_window_menu_memo_and_picture_are_named_as_a_user_sees_them(self):
+        self.assertEqual(self.frame.getRole(), pyatspi.ROLE_FRAME)
+        self.assertEqual(self.frame.name, "Tape")
+        menu_bar = find(pyatspi, self.frame, pyatspi.ROLE_MENU_BAR)
+        self.assertEqual([m.name for m in menu_bar], ["menu"])
+        entries = list(menu_bar[0])
+        self.assertEqual([(e.getRoleName(), e.name, e.queryAction().getKeyBinding(0))
+                          for e in entries],
+                         [("menu item", "Show calculator", "S"), ("menu item", "Notice", "N"),
+                          ("menu item", "exit", "x")])
+        memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
+        self.assertTrue(memo.getState().contains(pyatspi.STATE_MULTI_LINE))
+        self.assertTrue(memo.getState().contains(pyatspi.STATE_EDITABLE))
+        picture = find(pyatspi, self.frame, pyatspi.ROLE_PUSH_BUTTON)
+        self.assertIsNotNone(picture)
+        entries = find(pyatspi, self.frame, pyatspi.ROLE_LIST)
+        self.assertEqual([e.name for e in entries], ["first entry", "second entry"])
+        x, y, width, height = self.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.assertEqual((width, height), (240, 300))
+        print(tree_text(self.frame))
+
+    def test_memo_text_is_its_well_formed_rendering_with_offsets_in_its_characters(self):
+        memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT).queryText()
+        self.assertEqual(memo.getText(0, -1), TAPE_ON_THE_BUS)
+        self.assertEqual(memo.characterCount, len(TAPE_ON_THE_BUS))
+        line = memo.getTextAtOffset(TAPE_ON_THE_BUS.index("B"), pyatspi.TEXT_BOUNDARY_LINE_START)
+        self.assertEqual(line[0], "A\u2400B\ufffdC\ufffd\ufffd\u2421\tD\r\n")
+        # The caret set after the DEL's picture lands before the Tab's byte,
+        # and reads back at the same character.
+        after_del = TAPE_ON_THE_BUS.index("\u2421") + 1
+        memo.setCaretOffset(after_del)
+        self.assertTrue(eventually(lambda: memo.caretOffset == after_del))
+        memo.setSelection(0, TAPE_ON_THE_BUS.index("A"), after_del)
+        self.assertEqual(memo.getSelection(0), (TAPE_ON_THE_BUS.index("A"), after_del))
+
+    def test_keys_pressed_through_their_actions_reach_display_and_tape_with_events(self):
+        memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
+        events = []
+        listener = lambda e: events.append((e.type, e.source.getRole(), e.detail1, e.detail2,
+                                            e.any_data))
+        pyatspi.Registry.registerEventListener(listener, "object:text-changed",
+                                               "window:create")
+        try:
+            self.press(find(pyatspi, self.frame, pyatspi.ROLE_PUSH_BUTTON))
+            calculator = self.calculator()
+            self.assertIsNotNone(calculator, "the picture's click opens the dialog")
+            self.assertEqual(calculator.name, "Calculator")
+            keys = {k.name: k for k in calculator if k.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+            self.assertEqual(sorted(keys), sorted(["7", "5", "plus", "equals", "clear", "OK"]))
+            for name in ["7", "plus", "5", "equals"]:
+                self.press(keys[name])
+            display = [c for c in calculator if c.getRole() == pyatspi.ROLE_LABEL][0]
+            self.assertTrue(eventually(lambda: display.queryText().getText(0, -1) == "12"))
+            self.assertEqual(display.name, "12")
+            tape = memo.queryText().getText(0, -1)
+            self.assertTrue(tape.endswith("\r\n7+5=\r\n12\r\n"), tape)
+            inserted = ("object:text-changed:insert", pyatspi.ROLE_TEXT,
+                        len(TAPE_ON_THE_BUS), len("7+5=\r\n12\r\n"), "7+5=\r\n12\r\n")
+            self.assertTrue(eventually(lambda: inserted in events), events)
+            self.assertTrue(eventually(lambda: (
+                "object:text-changed:insert", pyatspi.ROLE_LABEL, 0, 2, "12") in events), events)
+            self.assertIn(("window:create", pyatspi.ROLE_DIALOG, 0, 0, 0),
+                          [(t, r, d1, d2, 0) for t, r, d1, d2, _ in events])
+            print(tree_text(calculator))
+            self.press(keys["OK"])
+            self.assertTrue(eventually(lambda: [w.name for w in self.app] == ["Tape"]),
+                            [w.name for w in self.app])
+        finally:
+            pyatspi.Registry.deregisterEventListener(listener, "object:text-changed",
+                                                     "window:create")
+
+    def test_notice_box_is_an_alert_with_its_message_as_text(self):
+        self.press(find(pyatspi, self.frame, pyatspi.ROLE_MENU_ITEM, "Notice"))
+        alerts = []
+        self.assertTrue(eventually(lambda: alerts.extend(
+            w for w in self.app if w.getRole() == pyatspi.ROLE_ALERT) or alerts))
+        alert = alerts[0]
+        self.assertEqual(alert.name, "Notice")
+        self.assertEqual(alert.queryText().getText(0, -1), "Tape saved.\r\nAll lines kept.")
+        self.assertEqual(alert.description, "Tape saved.\r\nAll lines kept.")
+        self.assertTrue(alert.getState().contains(pyatspi.STATE_MODAL))
+        self.press(find(pyatspi, alert, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+        self.assertTrue(eventually(lambda: [w.name for w in self.app] == ["Tape"]))
+
+    def test_focus_moves_are_reported_and_extents_follow_a_resized_window(self):
+        events = []
+        listener = lambda e: events.append((e.type, e.source.getRole(), e.detail1))
+        pyatspi.Registry.registerEventListener(listener, "focus:", "object:state-changed:focused")
+        try:
+            memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
+            self.assertTrue(eventually(lambda: memo.getState().contains(pyatspi.STATE_FOCUSED)))
+            window = subprocess.run(["xdotool", "search", "--name", "^Tape$"], capture_output=True,
+                                    text=True, check=True).stdout.split()[0]
+            subprocess.run(["xdotool", "windowactivate", "--sync", window, "key", "Tab"],
+                           check=True)
+            self.assertTrue(eventually(lambda: ("focus:", pyatspi.ROLE_LIST, 0) in events), events)
+            self.assertIn(("object:state-changed:focused", pyatspi.ROLE_TEXT, 0), events)
+            self.assertIn(("object:state-changed:focused", pyatspi.ROLE_LIST, 1), events)
+            self.assertFalse(memo.getState().contains(pyatspi.STATE_FOCUSED))
+            subprocess.run(["xdotool", "windowsize", "--sync", window, "300", "360"], check=True)
+            component = self.frame.queryComponent()
+            self.assertTrue(eventually(lambda: tuple(component.getExtents(
+                pyatspi.DESKTOP_COORDS))[2:] == (300, 360)))
+        finally:
+            pyatspi.Registry.deregisterEventListener(listener, "focus:",
+                                                     "object:state-changed:focused")
+
+    def test_turned_off_the_program_leaves_the_bus_and_turned_on_again_it_is_back(self):
+        on_the_bus = lambda: os.path.basename(HOST) in applications(pyatspi)
+        try:
+            desktop.set_enabled(False)
+            self.assertTrue(eventually(lambda: not on_the_bus()))
+        finally:
+            desktop.set_enabled(True)
+        self.app = find_application(pyatspi, os.path.basename(HOST))
+        self.assertIsNotNone(self.app)
+        self.assertTrue(eventually(lambda: self.app.childCount == 1))
+        self.frame = self.app[0]
+        self.assertEqual(self.frame.name, "Tape")
+
+    def test_a_stopped_bus_neither_stops_the_dialog_opening_nor_the_keys(self):
+        picture = find(pyatspi, self.frame, pyatspi.ROLE_PUSH_BUTTON)
+        x, y, width, height = picture.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        # The registry first: stopped after the bus, it could not be asked for.
+        stopped = [desktop.registry_pid(), desktop.accessibility_bus_pid()]
+        for pid in stopped:
+            os.kill(pid, signal.SIGSTOP)
+        try:
+            subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
+                            "click", "1"], check=True)
+            self.assertEqual(self.host.stdout.readline(), "calculator shown\n")
+            subprocess.run(["xdotool", "sleep", "0.3", "type", "7+5="], check=True)
+            self.assertEqual([self.host.stdout.readline() for _ in range(3)],
+                             ["display 7\n", "display 5\n", "display 12\n"])
+        finally:
+            for pid in stopped:
+                os.kill(pid, signal.SIGCONT)
+
+
+class BridgeAtScaleTwo(HostTest):
+    scale = "2"
+
+    def test_extents_are_in_screen_pixels_at_the_scale(self):
+        extents = lambda a: tuple(a.queryComponent().getExtents(pyatspi.DESKTOP_COORDS))
+        self.assertEqual(extents(self.frame)[2:], (480, 600))
+        memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
+        frame_x, frame_y = extents(self.frame)[:2]
+        self.assertEqual(extents(memo), (frame_x, frame_y + 2 * 26, 472, 300))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)

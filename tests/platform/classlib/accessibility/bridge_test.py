@@ -170,9 +170,11 @@ class Bridge(HostTest):
                                     text=True, check=True).stdout.split()[0]
             subprocess.run(["xdotool", "windowactivate", "--sync", window, "key", "Tab"],
                            check=True)
-            self.assertTrue(eventually(lambda: ("focus:", pyatspi.ROLE_LIST, 0) in events), events)
+            # the picture that opens the calculator is the next Tab stop after the memo
+            self.assertTrue(eventually(
+                lambda: ("focus:", pyatspi.ROLE_PUSH_BUTTON, 0) in events), events)
             self.assertIn(("object:state-changed:focused", pyatspi.ROLE_TEXT, 0), events)
-            self.assertIn(("object:state-changed:focused", pyatspi.ROLE_LIST, 1), events)
+            self.assertIn(("object:state-changed:focused", pyatspi.ROLE_PUSH_BUTTON, 1), events)
             self.assertFalse(memo.getState().contains(pyatspi.STATE_FOCUSED))
             subprocess.run(["xdotool", "windowsize", "--sync", window, "300", "360"], check=True)
             component = self.frame.queryComponent()

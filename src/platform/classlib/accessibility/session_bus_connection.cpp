@@ -54,6 +54,7 @@ std::unique_ptr<TSessionBusConnection> TSessionBusConnection::Open(const TBusSoc
 TSessionBusConnection::TSessionBusConnection(int socket, TMessageHandler onSignal)
     : socket_(socket), onSignal_(std::move(onSignal)) {
   output_ = std::string(1, '\0') + "AUTH EXTERNAL " + HexDigits(std::to_string(getuid())) + "\r\n";
+  // The bus answers the greeting with this client's name, which nothing here needs.
   Call({"org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "Hello", {}},
        [](const TBusMessage&) {});
   Fl::add_fd(socket_, FL_READ, Readable, this);

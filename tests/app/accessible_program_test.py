@@ -105,6 +105,9 @@ class Program(unittest.TestCase):
             calculator = self.dialog()
             self.assertEqual(calculator.name, "Calculator")
             print(tree_text(calculator))
+            # The picture shows its pressed face while the calculator is open, and keeps its name.
+            self.assertIsNotNone(
+                find(pyatspi, self.frame, pyatspi.ROLE_PUSH_BUTTON, "Show calculator"))
             for name in ["7", "plus", "5", "equals"]:
                 self.press(find(pyatspi, calculator, pyatspi.ROLE_PUSH_BUTTON, name))
             display = find(pyatspi, calculator, pyatspi.ROLE_LABEL)

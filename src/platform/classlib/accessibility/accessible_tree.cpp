@@ -52,13 +52,15 @@ bool HasWordStartingWith(const std::string& text, const std::string& prefix) {
 
 // A picture that does what a menu entry does is named as that entry: the
 // entry with a word that starts with the picture's own name ("calc" for
-// "Show calculator"), else as the picture is known.
+// "Show calculator"), else as the picture is known. A face's variants after
+// "_" ("calc_d", pressed) keep the name, so a pressed picture is not renamed.
 std::string PictureName(const TImage& image) {
   const std::string& source = image.PictureSource();
-  const std::string picture = source.substr(source.find('/') + 1);
+  const std::string face = source.substr(source.find('/') + 1);
+  const std::string picture = face.substr(0, face.find('_'));
   const TCustomForm* form = GetParentForm(&image);
   if (picture.empty() || !form || !form->Menu())
-    return SpokenPictureName(source);
+    return SpokenPictureName(picture);
   std::vector<const TMenuItem*> entries{&form->Menu()->Items()};
   while (!entries.empty()) {
     const TMenuItem* entry = entries.back();
@@ -69,7 +71,7 @@ std::string PictureName(const TImage& image) {
     if (HasWordStartingWith(caption, picture))
       return caption;
   }
-  return SpokenPictureName(source);
+  return SpokenPictureName(picture);
 }
 
 std::string ButtonName(const TButton& button) {

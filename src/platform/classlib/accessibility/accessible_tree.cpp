@@ -267,9 +267,13 @@ void Click(const TAccessible& accessible) {
     button->Click();
   else if (auto* button = As<TCustomSpeedButton>(accessible))
     button->Click();
-  else if (auto* image = As<TImage>(accessible))
-    image->Click();
-  else if (auto* entry = As<TMenuItem>(accessible))
+  else if (auto* image = As<TImage>(accessible)) {
+    // Pressed and let up as the left button does it: the pressed face, the
+    // sound readied and the mouse handlers, as well as the click.
+    const int x = image->Width() / 2, y = image->Height() / 2;
+    image->MousePressed(mbLeft, TShiftState(), x, y);
+    image->MouseReleased(mbLeft, TShiftState(), x, y, true);
+  } else if (auto* entry = As<TMenuItem>(accessible))
     entry->Click();
 }
 

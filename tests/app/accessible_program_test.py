@@ -99,7 +99,9 @@ class Program(unittest.TestCase):
         before = memo.queryText().getText(0, -1)
         events = []
         listener = lambda e: events.append((e.type, e.source.getRole(), e.detail1, e.any_data))
-        pyatspi.Registry.registerEventListener(listener, "object:text-changed")
+        kinds = ["object:text-changed", "object:property-change:accessible-name", "focus:",
+                 "object:state-changed:focused"]
+        pyatspi.Registry.registerEventListener(listener, *kinds)
         try:
             self.press(find(pyatspi, self.frame, pyatspi.ROLE_PUSH_BUTTON, "Show calculator"))
             calculator = self.dialog()
@@ -108,9 +110,16 @@ class Program(unittest.TestCase):
             # The picture shows its pressed face while the calculator is open, and keeps its name.
             self.assertIsNotNone(
                 find(pyatspi, self.frame, pyatspi.ROLE_PUSH_BUTTON, "Show calculator"))
+            # No key takes the focus, so the focus is on the display the keys change.
+            display = find(pyatspi, calculator, pyatspi.ROLE_TEXT)
+            self.assertEqual(display.name, "0")
+            self.assertTrue(eventually(lambda: ("focus:", pyatspi.ROLE_TEXT) in
+                                       [(t, r) for t, r, _, _ in events]), events)
+            self.assertIn(("object:state-changed:focused", pyatspi.ROLE_TEXT, 1),
+                          [(t, r, d1) for t, r, d1, _ in events])
+            self.assertTrue(display.getState().contains(pyatspi.STATE_FOCUSED))
             for name in ["7", "plus", "5", "equals"]:
                 self.press(find(pyatspi, calculator, pyatspi.ROLE_PUSH_BUTTON, name))
-            display = find(pyatspi, calculator, pyatspi.ROLE_LABEL)
             self.assertTrue(eventually(lambda: display.queryText().getText(0, -1) == "12"),
                             display.queryText().getText(0, -1))
             tape = memo.queryText().getText(0, -1)
@@ -119,17 +128,20 @@ class Program(unittest.TestCase):
                 t == "object:text-changed:insert" and r == pyatspi.ROLE_TEXT and
                 at == len(before) for t, r, at, _ in events)), events)
             self.assertTrue(eventually(lambda: any(
-                t == "object:text-changed:insert" and r == pyatspi.ROLE_LABEL and text == "12"
+                t == "object:text-changed:insert" and r == pyatspi.ROLE_TEXT and text == "12"
                 for t, r, _, text in events)), events)
-            # The memory indicator's name says that memory holds a value.
+            # The focused display's new name is what a screen reader speaks.
+            self.assertTrue(eventually(lambda: (
+                "object:property-change:accessible-name", pyatspi.ROLE_TEXT, "12") in
+                [(t, r, text) for t, r, _, text in events]), events)
+            # The memory indicator's name says whether memory holds a value.
             labels = lambda: [a.name for a in pyatspi.findAllDescendants(
                 calculator, lambda a: a.getRole() == pyatspi.ROLE_LABEL)]
-            self.assertEqual(labels(), ["12", ""])
+            self.assertEqual(labels(), ["memory empty"])
             self.press(find(pyatspi, calculator, pyatspi.ROLE_PUSH_BUTTON, "memory store"))
-            self.assertTrue(eventually(lambda: labels() == ["12", "memory"]), labels())
+            self.assertTrue(eventually(lambda: labels() == ["memory"]), labels())
         finally:
-            pyatspi.Registry.deregisterEventListener(listener, "object:text-changed")
-
+            pyatspi.Registry.deregisterEventListener(listener, *kinds)
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)

@@ -128,9 +128,9 @@ TEST(SpokenName, KeySymbolsAreSpokenAsWordsAndOtherCaptionsStay) {
     EXPECT_EQ(SpokenName(caption), name) << caption;
 }
 
-TEST(SpokenName, TheMemoryIndicatorIsSpokenAsAWordAndOtherLabelsStay) {
+TEST(SpokenName, TheMemoryIndicatorSaysBothStatesAndOtherLabelsStay) {
   EXPECT_EQ(SpokenLabelName("M"), "memory");
-  EXPECT_EQ(SpokenLabelName(""), "");
+  EXPECT_EQ(SpokenLabelName(""), "memory empty");
   EXPECT_EQ(SpokenLabelName("12"), "12");
 }
 

@@ -769,6 +769,12 @@ void TBridge::ReportChanges() {
       continue;
     const TAccessible a{component};
     if (before->second.Bytes != text.Bytes && *before->second.Bytes != *text.Bytes) {
+      // The new name goes first: a screen reader speaks it, and may take its
+      // time over the text's changes.
+      if (NamedByItsText(a)) {
+        const std::string name = Name(a);
+        Emit(a, kEventObject, "PropertyChange", "accessible-name", 0, 0, &name, nullptr);
+      }
       const TTextChange change = TextDifference(*before->second.Bytes, *text.Bytes);
       if (!change.Removed.empty()) {
         const std::string removed = EncodeUtf8(change.Removed);
@@ -779,10 +785,6 @@ void TBridge::ReportChanges() {
         const std::string inserted = EncodeUtf8(change.Inserted);
         Emit(a, kEventObject, "TextChanged", "insert", static_cast<int>(change.At),
              static_cast<int>(change.Inserted.size()), &inserted, nullptr);
-      }
-      if (Role(a) == roleLabel) {
-        const std::string name = Name(a);
-        Emit(a, kEventObject, "PropertyChange", "accessible-name", 0, 0, &name, nullptr);
       }
     }
     if (text.Caret != before->second.Caret)

@@ -93,6 +93,34 @@ void AddControls(const TWinControl& container, std::vector<TAccessible>& childre
       children.push_back({container.Controls(i)});
 }
 
+// The first label in tree order, depth first.
+std::optional<TAccessible> FirstLabel(const TAccessible& accessible) {
+  for (const TAccessible& child : Children(accessible)) {
+    if (As<TLabel>(child))
+      return child;
+    if (const std::optional<TAccessible> label = FirstLabel(child))
+      return label;
+  }
+  return std::nullopt;
+}
+
+// A window that takes its keys before its controls do shows what they change
+// in its first label: its display (the calculator's). A message box's label
+// is its message instead.
+std::optional<TAccessible> DisplayOf(TCustomForm& form) {
+  if (!form.KeyPreview() || dynamic_cast<TMessageForm*>(&form))
+    return std::nullopt;
+  return FirstLabel({&form});
+}
+
+// A display is a read-only text named by what it shows, so that a screen
+// reader speaks each change of it: many ignore a label's changes.
+bool IsDisplay(const TAccessible& accessible) {
+  const auto* label = As<TLabel>(accessible);
+  TCustomForm* form = label ? GetParentForm(label) : nullptr;
+  return form && DisplayOf(*form) == accessible;
+}
+
 } // namespace
 
 std::vector<TAccessible> ShownWindows() {
@@ -134,7 +162,7 @@ TAccessibleRole Role(const TAccessible& accessible) {
     return roleMenuBar;
   if (auto* entry = As<TMenuItem>(accessible))
     return entry->Count() > 0 ? roleMenu : roleMenuItem;
-  if (As<TMemo>(accessible) || As<TEdit>(accessible))
+  if (As<TMemo>(accessible) || As<TEdit>(accessible) || IsDisplay(accessible))
     return roleText;
   if (As<TLabel>(accessible))
     return roleLabel;
@@ -169,7 +197,7 @@ std::string Name(const TAccessible& accessible) {
   if (As<TMemo>(accessible) || As<TEdit>(accessible) || As<TMainMenu>(accessible))
     return "";
   if (auto* label = As<TLabel>(accessible))
-    return SpokenLabelName(label->Caption());
+    return IsDisplay(accessible) ? label->Caption() : SpokenLabelName(label->Caption());
   if (auto* control = As<TControl>(accessible))
     return control->Caption();
   return "";
@@ -192,15 +220,17 @@ uint64_t States(const TAccessible& accessible) {
         states |= bit(stateModal);
       if (ActiveWindow() == accessible)
         states |= bit(stateActive);
-    } else if (widget.visible_focus() && accessible.Item < 0) {
-      states |= bit(stateFocusable);
-      if (FocusedAccessible() == accessible)
+    } else if (accessible.Item < 0) {
+      const bool focused = FocusedAccessible() == accessible;
+      if (widget.visible_focus() || focused)
+        states |= bit(stateFocusable);
+      if (focused)
         states |= bit(stateFocused);
     }
   }
   if (As<TMemo>(accessible))
     states |= bit(stateMultiLine);
-  if (As<TEdit>(accessible))
+  if (As<TEdit>(accessible) || IsDisplay(accessible))
     states |= bit(stateSingleLine);
   if (Editable(accessible))
     states |= bit(stateEditable);
@@ -228,6 +258,10 @@ std::optional<uint64_t> TextVersion(const TAccessible& accessible) {
   if (auto* memo = As<TMemo>(accessible))
     return memo->ChangeCount();
   return std::nullopt;
+}
+
+bool NamedByItsText(const TAccessible& accessible) {
+  return As<TLabel>(accessible) != nullptr;
 }
 
 bool Editable(const TAccessible& accessible) {
@@ -306,10 +340,17 @@ TScreenRect Extents(const TAccessible& accessible) {
   return {top->x() + x, top->y() + y, widget->w(), widget->h()};
 }
 
+// A window holding the focus itself, none of its controls taking it (the
+// calculator, whose keys are typed), has it on its display, which shows what
+// the keys change.
 std::optional<TAccessible> FocusedAccessible() {
-  if (TControl* control = TControl::FromWidget(Fl::focus()))
-    return TAccessible{control};
-  return std::nullopt;
+  TControl* control = TControl::FromWidget(Fl::focus());
+  if (!control)
+    return std::nullopt;
+  if (auto* form = dynamic_cast<TCustomForm*>(control))
+    if (const std::optional<TAccessible> display = DisplayOf(*form))
+      return display;
+  return TAccessible{control};
 }
 
 std::optional<TAccessible> ActiveWindow() {

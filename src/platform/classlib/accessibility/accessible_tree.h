@@ -65,6 +65,9 @@ std::optional<std::string> TextBytes(const TAccessible& accessible);
 // A number that changes whenever its text does, for those that count their
 // changes (memos); none for the others, whose texts are short.
 std::optional<uint64_t> TextVersion(const TAccessible& accessible);
+// Whether its name follows its text (labels, a window's display), so that a
+// change of its text is one of its name as well.
+bool NamedByItsText(const TAccessible& accessible);
 bool Editable(const TAccessible& accessible);
 // The caret and selection as byte offsets, for a memo or edit.
 void Selection(const TAccessible& accessible, size_t& from, size_t& to);
@@ -80,7 +83,8 @@ struct TScreenRect {
   int X = 0, Y = 0, Width = 0, Height = 0;
 };
 TScreenRect Extents(const TAccessible& accessible);
-// The control holding the keyboard focus, if any.
+// The control holding the keyboard focus, if any; in a window that holds the
+// focus itself, its display if it has one.
 std::optional<TAccessible> FocusedAccessible();
 // The window holding the focus, if any.
 std::optional<TAccessible> ActiveWindow();

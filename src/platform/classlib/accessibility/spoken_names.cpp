@@ -35,6 +35,13 @@ constexpr std::array<std::pair<const char*, const char*>, 7> kPictureNames{{
     {"close", "exit"},
 }};
 
+// An indicator's letter is spoken as its word. The calculator's memory
+// indicator is the only label that shows nothing, while memory is empty.
+constexpr std::array<std::pair<const char*, const char*>, 2> kLabelNames{{
+    {"M", "memory"},
+    {"", "memory empty"},
+}};
+
 } // namespace
 
 std::string SpokenName(const std::string& caption) {
@@ -53,5 +60,8 @@ std::string SpokenPictureName(const std::string& pictureSource) {
 }
 
 std::string SpokenLabelName(const std::string& caption) {
-  return caption == "M" ? "memory" : caption;
+  for (const auto& [shown, name] : kLabelNames)
+    if (caption == shown)
+      return name;
+  return caption;
 }

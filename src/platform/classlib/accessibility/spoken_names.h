@@ -7,7 +7,8 @@
 
 std::string SpokenName(const std::string& caption);
 // The name of a label: an indicator's letter is spoken as its word (the
-// calculator's "M" is "memory", shown while memory holds a value).
+// calculator's "M" is "memory", shown while memory holds a value), and an
+// empty label as the indicator's other state ("memory empty").
 std::string SpokenLabelName(const std::string& caption);
 // The name of a button that shows only a picture, from the picture's source
 // ("XPM/btncalcplus" is "plus"); empty for a picture it does not know.

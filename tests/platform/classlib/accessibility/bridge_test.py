@@ -110,6 +110,34 @@ class Bridge(HostTest):
         memo.setSelection(0, TAPE_ON_THE_BUS.index("A"), after_del)
         self.assertEqual(memo.getSelection(0), (TAPE_ON_THE_BUS.index("A"), after_del))
 
+    def test_caret_moves_by_line_keys_are_reported_with_the_line_they_land_on(self):
+        memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
+        self.assertTrue(eventually(lambda: memo.getState().contains(pyatspi.STATE_FOCUSED)))
+        text = memo.queryText()
+        moves = []
+        listener = lambda e: moves.append(e.detail1)
+        pyatspi.Registry.registerEventListener(listener, "object:text-caret-moved")
+        window = subprocess.run(["xdotool", "search", "--name", "^Tape$"], capture_output=True,
+                                text=True, check=True).stdout.split()[0]
+        end = len(TAPE_ON_THE_BUS)
+        last_line = TAPE_ON_THE_BUS.index("A")
+        try:
+            for key, caret, line in [("ctrl+End", end, ""),
+                                     ("Up", last_line, TAPE_ON_THE_BUS[last_line:]),
+                                     ("Up", 6, "12\r\n"),
+                                     ("Down", last_line, TAPE_ON_THE_BUS[last_line:])]:
+                subprocess.run(["xdotool", "windowactivate", "--sync", window, "key", key],
+                               check=True)
+                self.assertTrue(eventually(lambda: moves[-1:] == [caret]), (key, moves))
+                self.assertEqual(text.caretOffset, caret)
+                span = (line, caret, caret + len(line))
+                self.assertEqual(tuple(text.getTextAtOffset(
+                    caret, pyatspi.TEXT_BOUNDARY_LINE_START)), span, key)
+                self.assertEqual(tuple(text.getStringAtOffset(
+                    caret, pyatspi.TEXT_GRANULARITY_LINE)), span, key)
+        finally:
+            pyatspi.Registry.deregisterEventListener(listener, "object:text-caret-moved")
+
     def test_keys_pressed_through_their_actions_reach_display_and_tape_with_events(self):
         memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
         events = []
@@ -126,7 +154,7 @@ class Bridge(HostTest):
             self.assertEqual(sorted(keys), sorted(["7", "5", "plus", "equals", "clear", "OK"]))
             for name in ["7", "plus", "5", "equals"]:
                 self.press(keys[name])
-            display = [c for c in calculator if c.getRole() == pyatspi.ROLE_LABEL][0]
+            display = find(pyatspi, calculator, pyatspi.ROLE_TEXT)
             self.assertTrue(eventually(lambda: display.queryText().getText(0, -1) == "12"))
             self.assertEqual(display.name, "12")
             tape = memo.queryText().getText(0, -1)
@@ -135,7 +163,7 @@ class Bridge(HostTest):
                         len(TAPE_ON_THE_BUS), len("7+5=\r\n12\r\n"), "7+5=\r\n12\r\n")
             self.assertTrue(eventually(lambda: inserted in events), events)
             self.assertTrue(eventually(lambda: (
-                "object:text-changed:insert", pyatspi.ROLE_LABEL, 0, 2, "12") in events), events)
+                "object:text-changed:insert", pyatspi.ROLE_TEXT, 0, 2, "12") in events), events)
             self.assertIn(("window:create", pyatspi.ROLE_DIALOG, 0, 0, 0),
                           [(t, r, d1, d2, 0) for t, r, d1, d2, _ in events])
             print(tree_text(calculator))
@@ -170,9 +198,9 @@ class Bridge(HostTest):
                                     text=True, check=True).stdout.split()[0]
             subprocess.run(["xdotool", "windowactivate", "--sync", window, "key", "Tab"],
                            check=True)
-            # the picture that opens the calculator is the next Tab stop after the memo
-            self.assertTrue(eventually(
-                lambda: ("focus:", pyatspi.ROLE_PUSH_BUTTON, 0) in events), events)
+            # Tab goes from the memo to the picture, which takes the focus.
+            self.assertTrue(eventually(lambda: ("focus:", pyatspi.ROLE_PUSH_BUTTON, 0) in events),
+                            events)
             self.assertIn(("object:state-changed:focused", pyatspi.ROLE_TEXT, 0), events)
             self.assertIn(("object:state-changed:focused", pyatspi.ROLE_PUSH_BUTTON, 1), events)
             self.assertFalse(memo.getState().contains(pyatspi.STATE_FOCUSED))

@@ -8,6 +8,7 @@
 #include "platform/classlib/accessibility/accessible_text.h"
 #include "platform/classlib/accessibility/accessible_tree.h"
 #include "platform/classlib/accessibility/bus_text.h"
+#include "platform/classlib/accessibility/key_forwarding.h"
 #include "platform/classlib/accessibility/sd_bus_library.h"
 #include "platform/classlib/objects/component.h"
 
@@ -155,6 +156,7 @@ private:
   uint64_t nextId_ = 1;
   std::vector<std::string> clicks_; // paths of the objects to click at the next turn
   TShown shown_;
+  std::unique_ptr<TKeyForwarding> keys_;
 };
 
 std::unique_ptr<TBridge> bridge;
@@ -176,11 +178,13 @@ bool TBridge::Connect(const std::string& address) {
   Fl::add_fd(fd_, FL_READ, Readable, this);
   Fl::add_check(TurnEnded, this);
   shown_ = {};
+  keys_ = std::make_unique<TKeyForwarding>(sd_, bus_, [this] { Watch(); });
   Pump();
   return true;
 }
 
 void TBridge::Disconnect() {
+  keys_.reset();
   if (fd_ >= 0) {
     Fl::remove_fd(fd_);
     Fl::remove_check(TurnEnded, this);

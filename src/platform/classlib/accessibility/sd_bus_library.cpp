@@ -24,6 +24,8 @@ bool Load(TSdBusLibrary& l) {
          Resolve(library, "sd_bus_process", l.Process) &&
          Resolve(library, "sd_bus_add_fallback", l.AddFallback) &&
          Resolve(library, "sd_bus_call_method_async", l.CallMethodAsync) &&
+         Resolve(library, "sd_bus_match_signal_async", l.MatchSignalAsync) &&
+         Resolve(library, "sd_bus_slot_unref", l.SlotUnref) &&
          Resolve(library, "sd_bus_send", l.Send) &&
          Resolve(library, "sd_bus_message_get_destination", l.MessageGetDestination) &&
          Resolve(library, "sd_bus_message_get_path", l.MessageGetPath) &&
@@ -31,6 +33,8 @@ bool Load(TSdBusLibrary& l) {
          Resolve(library, "sd_bus_message_get_member", l.MessageGetMember) &&
          Resolve(library, "sd_bus_message_get_type", l.MessageGetType) &&
          Resolve(library, "sd_bus_message_read", l.MessageRead) &&
+         Resolve(library, "sd_bus_message_enter_container", l.MessageEnterContainer) &&
+         Resolve(library, "sd_bus_message_skip", l.MessageSkip) &&
          Resolve(library, "sd_bus_message_new_method_return", l.MessageNewMethodReturn) &&
          Resolve(library, "sd_bus_message_new_signal", l.MessageNewSignal) &&
          Resolve(library, "sd_bus_message_append", l.MessageAppend) &&

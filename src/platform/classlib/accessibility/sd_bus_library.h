@@ -18,6 +18,8 @@ struct TSdBusLibrary {
   decltype(&sd_bus_process) Process;
   decltype(&sd_bus_add_fallback) AddFallback;
   decltype(&sd_bus_call_method_async) CallMethodAsync;
+  decltype(&sd_bus_match_signal_async) MatchSignalAsync;
+  decltype(&sd_bus_slot_unref) SlotUnref;
   decltype(&sd_bus_send) Send;
   decltype(&sd_bus_message_get_destination) MessageGetDestination;
   decltype(&sd_bus_message_get_path) MessageGetPath;
@@ -25,6 +27,8 @@ struct TSdBusLibrary {
   decltype(&sd_bus_message_get_member) MessageGetMember;
   decltype(&sd_bus_message_get_type) MessageGetType;
   decltype(&sd_bus_message_read) MessageRead;
+  decltype(&sd_bus_message_enter_container) MessageEnterContainer;
+  decltype(&sd_bus_message_skip) MessageSkip;
   decltype(&sd_bus_message_new_method_return) MessageNewMethodReturn;
   decltype(&sd_bus_message_new_signal) MessageNewSignal;
   decltype(&sd_bus_message_append) MessageAppend;

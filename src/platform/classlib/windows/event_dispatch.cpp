@@ -26,8 +26,9 @@ constexpr std::array<KeyChar, 6> keyChars{{
 }};
 
 TKeyHandler keyHandler = nullptr;
+TEventHold eventHold = nullptr;
 
-int Dispatch(int event, Fl_Window* window) {
+int Deliver(int event, Fl_Window* window) {
   try {
     if (event == FL_KEYBOARD && keyHandler)
       return keyHandler(window);
@@ -39,6 +40,12 @@ int Dispatch(int event, Fl_Window* window) {
     FormLoop->ShowException("Unknown exception");
     return 1;
   }
+}
+
+int Dispatch(int event, Fl_Window* window) {
+  if (eventHold && eventHold(event, window))
+    return 1;
+  return Deliver(event, window);
 }
 
 // FLTK moves the focus within a group and stops at its last (first) control;
@@ -59,6 +66,14 @@ void InstallEventDispatch(TKeyHandler handleKey) {
   Fl::event_dispatch(Dispatch);
   Fl::remove_handler(WrapFocus);
   Fl::add_handler(WrapFocus);
+}
+
+void SetEventHold(TEventHold hold) {
+  eventHold = hold;
+}
+
+int DispatchHeldEvent(int event, Fl_Window* window) {
+  return Deliver(event, window);
 }
 
 char EventKeyChar() {

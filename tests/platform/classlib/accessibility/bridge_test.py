@@ -244,6 +244,82 @@ class Bridge(HostTest):
                 os.kill(pid, signal.SIGCONT)
 
 
+class KeyForwarding(HostTest):
+    """Typed keys reach a screen reader's keystroke listeners before the program."""
+
+    def setUp(self):
+        super().setUp()
+        self.kinds = (pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT)
+        self.memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT).queryText()
+
+    def type_keys(self, *xdotool):
+        """Runs xdotool on the program's window while answering the registry's calls to
+        this test's listeners at once, as a screen reader does."""
+        from gi.repository import GLib
+
+        typing = subprocess.Popen(["xdotool", "search", "--name", "^Tape$", "windowactivate",
+                                   "--sync", *xdotool])
+        wake = GLib.timeout_add(10, lambda: True)
+        context = GLib.MainContext.default()
+        try:
+            while typing.poll() is None:
+                context.iteration(True)
+        finally:
+            GLib.source_remove(wake)
+        self.assertEqual(typing.returncode, 0)
+
+    def listen(self, consume=lambda event: False):
+        """Registers a keystroke listener, once the program forwards keys to it; the
+        key presses it hears from then on, as (keysym, string, keycode)."""
+        pressed = []
+
+        def listener(event):
+            if event.type == pyatspi.KEY_PRESSED_EVENT:
+                pressed.append((event.id, event.event_string, event.hw_code))
+            return consume(event)
+
+        pyatspi.Registry.registerKeystrokeListener(listener, kind=self.kinds)
+        self.addCleanup(pyatspi.Registry.deregisterKeystrokeListener, listener, kind=self.kinds)
+        # The program learns of the listener from the registry a moment later; a
+        # Shift types nothing.
+        self.assertTrue(eventually(lambda: self.type_keys("key", "shift") or any(
+            string == "Shift_L" for _, string, _ in pressed)))
+        pressed.clear()
+        return pressed
+
+    def test_a_keystroke_listener_hears_typed_keys_with_keysym_string_and_keycode(self):
+        pressed = self.listen()
+        self.type_keys("type", "--delay", "100", "a b")
+        self.assertTrue(eventually(lambda: "a b" in self.memo.getText(0, -1)))
+        self.assertTrue(eventually(lambda: len(pressed) == 3), pressed)
+        self.assertEqual([(keysym, string) for keysym, string, _ in pressed],
+                         [(0x61, "a"), (0x20, "space"), (0x62, "b")])
+        keycodes = [keycode for _, _, keycode in pressed]
+        self.assertEqual(len(set(keycodes)), 3, keycodes)
+        self.assertTrue(all(8 <= keycode <= 255 for keycode in keycodes), keycodes)
+
+    def test_a_key_a_listener_consumes_never_reaches_the_program_and_the_rest_keep_order(self):
+        pressed = self.listen(consume=lambda event: event.event_string == "x")
+        self.type_keys("type", "--delay", "100", "axbxc")
+        self.assertTrue(eventually(lambda: [s for _, s, _ in pressed] == list("axbxc")),
+                        pressed)
+        self.assertTrue(eventually(lambda: "abc" in self.memo.getText(0, -1)))
+        self.assertNotIn("x", self.memo.getText(0, -1))
+
+    def test_with_the_registry_stopped_typed_keys_still_reach_the_program_in_order(self):
+        pressed = self.listen()
+        registry = desktop.registry_pid()
+        os.kill(registry, signal.SIGSTOP)
+        try:
+            self.type_keys("type", "--delay", "50", "cdefg")
+            self.assertTrue(eventually(lambda: "cdefg" in self.memo.getText(0, -1)))
+        finally:
+            os.kill(registry, signal.SIGCONT)
+        # Woken, the registry tells the listener of the keys late, in order.
+        self.assertTrue(eventually(lambda: [s for _, s, _ in pressed] == list("cdefg")),
+                        pressed)
+
+
 class BridgeAtScaleTwo(HostTest):
     scale = "2"
 

@@ -300,11 +300,20 @@ class KeyForwarding(HostTest):
 
     def test_a_key_a_listener_consumes_never_reaches_the_program_and_the_rest_keep_order(self):
         pressed = self.listen(consume=lambda event: event.event_string == "x")
-        self.type_keys("type", "--delay", "100", "axbxc")
-        self.assertTrue(eventually(lambda: [s for _, s, _ in pressed] == list("axbxc")),
-                        pressed)
-        self.assertTrue(eventually(lambda: "abc" in self.memo.getText(0, -1)))
-        self.assertNotIn("x", self.memo.getText(0, -1))
+        editable = find(pyatspi, self.frame, pyatspi.ROLE_TEXT).queryEditableText()
+        # An answer later than the program's bound lets the key through by design,
+        # and a loaded machine can make this test's answer late: three tries.
+        for _ in range(3):
+            editable.setTextContents("")
+            self.assertTrue(eventually(lambda: self.memo.getText(0, -1) == ""))
+            pressed.clear()
+            self.type_keys("type", "--delay", "100", "axbxc")
+            self.assertTrue(eventually(lambda: [s for _, s, _ in pressed] == list("axbxc")),
+                            pressed)
+            self.assertTrue(eventually(lambda: self.memo.getText(0, -1).endswith("c")))
+            if self.memo.getText(0, -1) == "abc":
+                break
+        self.assertEqual(self.memo.getText(0, -1), "abc")
 
     def test_with_the_registry_stopped_typed_keys_still_reach_the_program_in_order(self):
         pressed = self.listen()

@@ -115,11 +115,11 @@ void Decide(uint64_t id, TFate fate) {
   for (THeldEvent& held : forwarding.Held)
     if (held.Id == id && held.Fate == TFate::Waiting)
       held.Fate = fate;
-  Drain();
 }
 
 void WaitedLongEnough(void* id) {
   Decide(reinterpret_cast<uintptr_t>(id), TFate::Dispatch);
+  Drain();
 }
 
 int Answered(sd_bus_message* reply, void* id, sd_bus_error*) {
@@ -128,6 +128,9 @@ int Answered(sd_bus_message* reply, void* id, sd_bus_error*) {
   forwarding.Sd->MessageRead(reply, "b", &consumed);
   Fl::remove_timeout(WaitedLongEnough, id);
   Decide(reinterpret_cast<uintptr_t>(id), consumed ? TFate::Drop : TFate::Dispatch);
+  // Dispatched at the loop's next turn, not inside the bus's processing: a key
+  // may open a modal window, whose loop must keep serving the bus.
+  Fl::add_timeout(0, DrainLater);
   return 0;
 }
 

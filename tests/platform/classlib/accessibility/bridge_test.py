@@ -315,6 +315,15 @@ class KeyForwarding(HostTest):
                 break
         self.assertEqual(self.memo.getText(0, -1), "abc")
 
+    def test_a_forwarded_key_that_opens_a_modal_dialog_leaves_the_program_on_the_bus(self):
+        self.listen()
+        # Tab to the picture, Return on it: the dialog's modal loop must still serve the bus.
+        self.type_keys("key", "Tab", "Return")
+        calculator = self.calculator()
+        self.assertIsNotNone(calculator, "Return on the picture opens the dialog")
+        self.press(find(pyatspi, calculator, pyatspi.ROLE_PUSH_BUTTON, "OK"))
+        self.assertTrue(eventually(lambda: [w.name for w in self.app] == ["Tape"]))
+
     def test_with_the_registry_stopped_typed_keys_still_reach_the_program_in_order(self):
         pressed = self.listen()
         registry = desktop.registry_pid()

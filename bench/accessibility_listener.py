@@ -1,5 +1,6 @@
 """A screen reader's load on the accessibility bus: listens to every object,
-window and focus event until it is stopped, as Orca does."""
+window and focus event, and to every key before the program gets it, until it
+is stopped, as Orca does."""
 
 import pyatspi
 
@@ -11,6 +12,13 @@ def heard(event):
         source.name
 
 
+def key(event):
+    return False  # heard, never kept from the program
+
+
 for kind in ["object:", "window:", "focus:"]:
     pyatspi.Registry.registerEventListener(heard, kind)
+pyatspi.Registry.registerKeystrokeListener(
+    key, mask=list(pyatspi.allModifiers()),
+    kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT), synchronous=True, preemptive=True)
 pyatspi.Registry.start()

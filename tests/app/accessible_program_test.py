@@ -4,6 +4,7 @@ action, adds 7 and 5 by the keys' actions, and reads the sum from the display
 and the tape from the receipt, with the events a screen reader speaks from."""
 
 import os
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -35,7 +36,12 @@ def tearDownModule():
 class Program(unittest.TestCase):
     def setUp(self):
         os.environ["XDG_STATE_HOME"] = tempfile.mkdtemp()
-        self.program = desktop.start([PROGRAM])
+        # The picker opens in the documents folder, which is home here.
+        self.home = tempfile.mkdtemp()
+        for name in ["a.txt", "b.txt"]:
+            open(os.path.join(self.home, name), "w").close()
+        os.mkdir(os.path.join(self.home, "sub"))
+        self.program = desktop.start([PROGRAM], HOME=self.home)
         self.app = find_application(pyatspi, "tallystrip", seconds=20)
         self.assertIsNotNone(self.app, "the program appears on the accessibility bus")
         self.assertTrue(eventually(lambda: self.app.childCount > 0))
@@ -93,6 +99,44 @@ class Program(unittest.TestCase):
         after_del = TAPE_ON_THE_BUS.index("\u2421") + 1
         memo.setCaretOffset(after_del)
         self.assertTrue(eventually(lambda: memo.caretOffset == after_del))
+
+    def test_arrowing_through_the_pickers_file_list_reports_each_entry_it_selects(self):
+        events = []
+        listener = lambda e: events.append((e.type, e.source, e.any_data))
+        kinds = ["object:active-descendant-changed", "object:selection-changed"]
+        pyatspi.Registry.registerEventListener(listener, *kinds)
+        try:
+            self.press(find(pyatspi, self.frame, pyatspi.ROLE_MENU_ITEM, "Load from file"))
+            picker = self.dialog()
+            folders, files = [c for c in picker if c.getRole() == pyatspi.ROLE_LIST]
+            self.assertEqual([item.name for item in files], ["a.txt", "b.txt"])
+            focused = lambda a: a.getState().contains(pyatspi.STATE_FOCUSED)
+            # The picker opens on its folder list; Tab goes on to the file list.
+            self.assertTrue(eventually(lambda: focused(folders)))
+            self.type_key("Tab")
+            self.assertTrue(eventually(lambda: focused(files)))
+            for key, name, other in [("Down", "a.txt", "b.txt"), ("Down", "b.txt", "a.txt")]:
+                events.clear()
+                self.type_key(key)
+                item = find(pyatspi, files, pyatspi.ROLE_LIST_ITEM, name)
+                self.assertTrue(eventually(lambda: (
+                    "object:active-descendant-changed", files, item) in events), events)
+                self.assertTrue(any(t == "object:selection-changed" and source == files
+                                    for t, source, _ in events), events)
+                states = item.getState()
+                for state in [pyatspi.STATE_SELECTED, pyatspi.STATE_FOCUSED]:
+                    self.assertTrue(states.contains(state), state)
+                self.assertFalse(find(pyatspi, files, pyatspi.ROLE_LIST_ITEM, other)
+                                 .getState().contains(pyatspi.STATE_SELECTED))
+                selection = files.querySelection()
+                self.assertEqual(selection.nSelectedChildren, 1)
+                self.assertEqual(selection.getSelectedChild(0), item)
+        finally:
+            pyatspi.Registry.deregisterEventListener(listener, *kinds)
+        self.press(find(pyatspi, picker, pyatspi.ROLE_PUSH_BUTTON, "Cancel"))
+
+    def type_key(self, key):
+        subprocess.run(["xdotool", "key", key], check=True)
 
     def test_calculator_keys_pressed_by_their_actions_print_onto_the_receipt(self):
         memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)

@@ -36,6 +36,7 @@ constexpr char kComponent[] = "org.a11y.atspi.Component";
 constexpr char kAction[] = "org.a11y.atspi.Action";
 constexpr char kText[] = "org.a11y.atspi.Text";
 constexpr char kEditableText[] = "org.a11y.atspi.EditableText";
+constexpr char kSelection[] = "org.a11y.atspi.Selection";
 constexpr char kProperties[] = "org.freedesktop.DBus.Properties";
 constexpr char kEventObject[] = "org.a11y.atspi.Event.Object";
 constexpr char kEventWindow[] = "org.a11y.atspi.Event.Window";
@@ -87,7 +88,8 @@ struct TShown {
     std::optional<uint64_t> Version;
     size_t Caret = 0; // a byte offset
   };
-  std::map<TComponent*, TText> Texts; // of those with text
+  std::map<TComponent*, TText> Texts;                         // of those with text
+  std::map<TComponent*, std::optional<TAccessible>> Selected; // of lists
 };
 
 class TBridge {
@@ -137,6 +139,7 @@ private:
   int AnswerAction(sd_bus_message* call, const TAccessible& a, const std::string& member);
   int AnswerText(sd_bus_message* call, const TAccessible& a, const std::string& member);
   int AnswerEditableText(sd_bus_message* call, const TAccessible& a, const std::string& member);
+  int AnswerSelection(sd_bus_message* call, const TAccessible& a, const std::string& member);
   sd_bus_message* NewReply(sd_bus_message* call);
   int Send(sd_bus_message* m);
 
@@ -339,6 +342,8 @@ std::vector<const char*> TBridge::Interfaces(const TAccessible& a) {
     interfaces.push_back(kText);
   if (Editable(a))
     interfaces.push_back(kEditableText);
+  if (HasSelection(a))
+    interfaces.push_back(kSelection);
   return interfaces;
 }
 
@@ -390,6 +395,8 @@ bool TBridge::AppendProperty(sd_bus_message* m, const TAccessible& a, const std:
       return false;
   } else if (interface == kAction && name == "NActions") {
     sd_.MessageAppend(m, "v", "i", int32_t{1});
+  } else if (interface == kSelection && name == "NSelectedChildren") {
+    sd_.MessageAppend(m, "v", "i", SelectedChild(a) ? int32_t{1} : int32_t{0});
   } else {
     return false;
   }
@@ -418,7 +425,8 @@ int TBridge::AnswerProperties(sd_bus_message* call, const TAccessible& a,
         {kAccessible, {"Name", "Description", "Parent", "ChildCount", "Locale", "AccessibleId"}},
         {kApplication, {"ToolkitName", "Version", "AtspiVersion", "Id"}},
         {kText, {"CharacterCount", "CaretOffset"}},
-        {kAction, {"NActions"}}};
+        {kAction, {"NActions"}},
+        {kSelection, {"NSelectedChildren"}}};
     sd_bus_message* reply = NewReply(call);
     sd_.MessageOpenContainer(reply, 'a', "{sv}");
     if (const auto found = kProperties.find(interface); found != kProperties.end())
@@ -644,6 +652,27 @@ int TBridge::AnswerEditableText(sd_bus_message* call, const TAccessible& a,
   return Send(reply);
 }
 
+// Read only: a list's keys do more than select (the picker shows the file), so
+// a selection is made by the keys, not over the bus.
+int TBridge::AnswerSelection(sd_bus_message* call, const TAccessible& a,
+                             const std::string& member) {
+  const std::optional<TAccessible> selected = SelectedChild(a);
+  int32_t index = 0;
+  sd_.MessageRead(call, "i", &index);
+  sd_bus_message* reply = NewReply(call);
+  if (member == "GetSelectedChild" && index == 0 && selected)
+    AppendReference(reply, *selected);
+  else if (member == "GetSelectedChild")
+    sd_.MessageAppend(reply, "(so)", "", "/org/a11y/atspi/null");
+  else if (member == "IsChildSelected")
+    sd_.MessageAppend(reply, "b", selected && selected->Item == index);
+  else {
+    sd_.MessageUnref(reply);
+    return 0;
+  }
+  return Send(reply);
+}
+
 int TBridge::Called(sd_bus_message* call, void* self, sd_bus_error*) {
   return static_cast<TBridge*>(self)->Answer(call);
 }
@@ -690,6 +719,8 @@ int TBridge::Answer(sd_bus_message* call) {
     r = AnswerText(call, *a, m);
   else if (in == kEditableText && Editable(*a))
     r = AnswerEditableText(call, *a, m);
+  else if (in == kSelection && HasSelection(*a))
+    r = AnswerSelection(call, *a, m);
   if (r == 0)
     r = sd_.ReplyMethodErrorf(call, "org.freedesktop.DBus.Error.UnknownMethod", "No method %s.%s",
                               in.c_str(), m.c_str());
@@ -728,6 +759,8 @@ void TBridge::ReportChanges() {
     const TAccessible& a = entry.first;
     if (!a.Component || a.Item >= 0)
       continue;
+    if (HasSelection(a))
+      now.Selected[a.Component] = SelectedChild(a);
     // A long receipt is copied only when it changed.
     const std::optional<uint64_t> version = TextVersion(a);
     const auto before = shown_.Texts.find(a.Component);
@@ -794,6 +827,17 @@ void TBridge::ReportChanges() {
     if (text.Caret != before->second.Caret)
       Emit(a, kEventObject, "TextCaretMoved", "",
            static_cast<int>(BusOffset(*text.Bytes, text.Caret)), 0, nullptr, nullptr);
+  }
+  // The entry a key selected is told as the list's new active entry first, so
+  // that a screen reader speaks it rather than the list.
+  for (const auto& [component, selected] : now.Selected) {
+    const auto before = shown_.Selected.find(component);
+    if (before == shown_.Selected.end() || before->second == selected)
+      continue;
+    const TAccessible list{component};
+    if (selected)
+      Emit(list, kEventObject, "ActiveDescendantChanged", "", 0, 0, nullptr, &*selected);
+    Emit(list, kEventObject, "SelectionChanged", "", 0, 0, nullptr, nullptr);
   }
   if (now.Focus != shown_.Focus) {
     if (shown_.Focus && tree.count(PathOf(*shown_.Focus)))

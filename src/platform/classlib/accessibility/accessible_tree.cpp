@@ -234,10 +234,15 @@ uint64_t States(const TAccessible& accessible) {
     states |= bit(stateSingleLine);
   if (Editable(accessible))
     states |= bit(stateEditable);
+  // The selected entry of a focused list holds the focus as well, as a screen
+  // reader expects of the entry it speaks.
   if (auto* list = As<TListBox>(accessible); list && accessible.Item >= 0) {
-    states |= bit(stateSelectable);
-    if (list->ItemIndex() == accessible.Item)
+    states |= bit(stateSelectable) | bit(stateFocusable);
+    if (SelectedChild({list}) == accessible) {
       states |= bit(stateSelected);
+      if (FocusedAccessible() == TAccessible{list})
+        states |= bit(stateFocused) | bit(stateActive);
+    }
   }
   return states;
 }
@@ -262,6 +267,17 @@ std::optional<uint64_t> TextVersion(const TAccessible& accessible) {
 
 bool NamedByItsText(const TAccessible& accessible) {
   return As<TLabel>(accessible) != nullptr;
+}
+
+bool HasSelection(const TAccessible& accessible) {
+  return As<TListBox>(accessible) && accessible.Item < 0;
+}
+
+std::optional<TAccessible> SelectedChild(const TAccessible& accessible) {
+  auto* list = As<TListBox>(accessible);
+  if (!list || accessible.Item >= 0 || list->ItemIndex() < 0)
+    return std::nullopt;
+  return TAccessible{list, list->ItemIndex()};
 }
 
 bool Editable(const TAccessible& accessible) {

@@ -68,6 +68,9 @@ std::optional<uint64_t> TextVersion(const TAccessible& accessible);
 // Whether its name follows its text (labels, a window's display), so that a
 // change of its text is one of its name as well.
 bool NamedByItsText(const TAccessible& accessible);
+// Whether it is a list whose entries can be selected, and its selected entry, if any.
+bool HasSelection(const TAccessible& accessible);
+std::optional<TAccessible> SelectedChild(const TAccessible& accessible);
 bool Editable(const TAccessible& accessible);
 // The caret and selection as byte offsets, for a memo or edit.
 void Selection(const TAccessible& accessible, size_t& from, size_t& to);

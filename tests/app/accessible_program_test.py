@@ -102,8 +102,9 @@ class Program(unittest.TestCase):
 
     def test_arrowing_through_the_pickers_file_list_reports_each_entry_it_selects(self):
         events = []
-        listener = lambda e: events.append((e.type, e.source, e.any_data))
-        kinds = ["object:active-descendant-changed", "object:selection-changed"]
+        listener = lambda e: events.append((e.type, e.source, e.detail1, e.any_data))
+        kinds = ["object:active-descendant-changed", "object:selection-changed",
+                 "object:state-changed:selected"]
         pyatspi.Registry.registerEventListener(listener, *kinds)
         try:
             self.press(find(pyatspi, self.frame, pyatspi.ROLE_MENU_ITEM, "Load from file"))
@@ -120,9 +121,12 @@ class Program(unittest.TestCase):
                 self.type_key(key)
                 item = find(pyatspi, files, pyatspi.ROLE_LIST_ITEM, name)
                 self.assertTrue(eventually(lambda: (
-                    "object:active-descendant-changed", files, item) in events), events)
+                    "object:active-descendant-changed", files, 0, item) in events), events)
                 self.assertTrue(any(t == "object:selection-changed" and source == files
-                                    for t, source, _ in events), events)
+                                    for t, source, _, _ in events), events)
+                # A client that read the entry's states before hears that they changed.
+                self.assertTrue(any(t == "object:state-changed:selected" and source == item and
+                                    selected == 1 for t, source, selected, _ in events), events)
                 states = item.getState()
                 for state in [pyatspi.STATE_SELECTED, pyatspi.STATE_FOCUSED]:
                     self.assertTrue(states.contains(state), state)

@@ -828,15 +828,26 @@ void TBridge::ReportChanges() {
       Emit(a, kEventObject, "TextCaretMoved", "",
            static_cast<int>(BusOffset(*text.Bytes, text.Caret)), 0, nullptr, nullptr);
   }
-  // The entry a key selected is told as the list's new active entry first, so
-  // that a screen reader speaks it rather than the list.
+  // The entries' new states go first, since clients keep the states they have
+  // read; then the entry a key selected is told as the list's new active
+  // entry, so that a screen reader speaks it rather than the list.
   for (const auto& [component, selected] : now.Selected) {
     const auto before = shown_.Selected.find(component);
     if (before == shown_.Selected.end() || before->second == selected)
       continue;
     const TAccessible list{component};
-    if (selected)
+    const bool focused = now.Focus == list;
+    if (const std::optional<TAccessible>& old = before->second; old && tree.count(PathOf(*old))) {
+      Emit(*old, kEventObject, "StateChanged", "selected", 0, 0, nullptr, nullptr);
+      if (focused)
+        Emit(*old, kEventObject, "StateChanged", "focused", 0, 0, nullptr, nullptr);
+    }
+    if (selected) {
+      Emit(*selected, kEventObject, "StateChanged", "selected", 1, 0, nullptr, nullptr);
+      if (focused)
+        Emit(*selected, kEventObject, "StateChanged", "focused", 1, 0, nullptr, nullptr);
       Emit(list, kEventObject, "ActiveDescendantChanged", "", 0, 0, nullptr, &*selected);
+    }
     Emit(list, kEventObject, "SelectionChanged", "", 0, 0, nullptr, nullptr);
   }
   if (now.Focus != shown_.Focus) {

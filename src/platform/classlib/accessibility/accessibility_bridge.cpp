@@ -36,6 +36,8 @@ constexpr char kComponent[] = "org.a11y.atspi.Component";
 constexpr char kAction[] = "org.a11y.atspi.Action";
 constexpr char kText[] = "org.a11y.atspi.Text";
 constexpr char kEditableText[] = "org.a11y.atspi.EditableText";
+// Coordinates a client asks in: from the screen's corner (0) or its window's (1).
+constexpr uint32_t kWindowCoordinates = 1;
 constexpr char kProperties[] = "org.freedesktop.DBus.Properties";
 constexpr char kEventObject[] = "org.a11y.atspi.Event.Object";
 constexpr char kEventWindow[] = "org.a11y.atspi.Event.Window";
@@ -610,10 +612,28 @@ int TBridge::AnswerText(sd_bus_message* call, const TAccessible& a, const std::s
   } else if (member == "GetDefaultAttributes" || member == "GetDefaultAttributeSet") {
     sd_.MessageAppend(reply, "a{ss}", 0);
   } else if (member == "GetCharacterExtents" || member == "GetRangeExtents") {
-    const TScreenRect r = Extents(a);
-    sd_.MessageAppend(reply, "iiii", r.X, r.Y, 0, 0);
+    uint32_t coordType = 0;
+    if (member == "GetCharacterExtents") {
+      sd_.MessageRead(call, "iu", &offset, &coordType);
+      end = offset + 1;
+    } else {
+      sd_.MessageRead(call, "iiu", &offset, &end, &coordType);
+    }
+    // Characters out of view have no box: all -1, as the bus's clients take it.
+    const std::optional<TScreenRect> r =
+        TextExtents(a, ByteOffset(bytes, offset), ByteOffset(bytes, end));
+    const TScreenRect origin = coordType == kWindowCoordinates ? WindowExtents(a) : TScreenRect{};
+    if (r)
+      sd_.MessageAppend(reply, "iiii", r->X - origin.X, r->Y - origin.Y, r->Width, r->Height);
+    else
+      sd_.MessageAppend(reply, "iiii", -1, -1, -1, -1);
   } else if (member == "GetOffsetAtPoint") {
-    sd_.MessageAppend(reply, "i", -1);
+    int32_t x = 0, y = 0;
+    uint32_t coordType = 0;
+    sd_.MessageRead(call, "iiu", &x, &y, &coordType);
+    const TScreenRect origin = coordType == kWindowCoordinates ? WindowExtents(a) : TScreenRect{};
+    const std::optional<size_t> at = OffsetAtPoint(a, origin.X + x, origin.Y + y);
+    sd_.MessageAppend(reply, "i", at ? static_cast<int32_t>(BusOffset(bytes, *at)) : -1);
   } else {
     sd_.MessageUnref(reply);
     return 0;

@@ -340,6 +340,34 @@ TScreenRect Extents(const TAccessible& accessible) {
   return {top->x() + x, top->y() + y, widget->w(), widget->h()};
 }
 
+TScreenRect WindowExtents(const TAccessible& accessible) {
+  const auto* control = As<TControl>(accessible);
+  const Fl_Window* window = control ? control->Widget().top_window() : nullptr;
+  if (!window)
+    return {};
+  return {window->x(), window->y(), window->w(), window->h()};
+}
+
+std::optional<TScreenRect> TextExtents(const TAccessible& accessible, size_t from, size_t to) {
+  const TMemo* memo = As<TMemo>(accessible);
+  const TScreenRect memoRect = Extents(accessible);
+  if (!memo)
+    return memoRect;
+  const std::optional<TCharacterBox> box =
+      memoRect.Width > 0 ? memo->RangeBox(from, to) : std::nullopt;
+  if (!box)
+    return std::nullopt;
+  return TScreenRect{memoRect.X + box->X, memoRect.Y + box->Y, box->Width, box->Height};
+}
+
+std::optional<size_t> OffsetAtPoint(const TAccessible& accessible, int x, int y) {
+  const TMemo* memo = As<TMemo>(accessible);
+  const TScreenRect memoRect = Extents(accessible);
+  if (!memo || memoRect.Width == 0)
+    return std::nullopt;
+  return memo->CharacterAt(x - memoRect.X, y - memoRect.Y);
+}
+
 // A window holding the focus itself, none of its controls taking it (the
 // calculator, whose keys are typed), has it on its display, which shows what
 // the keys change.

@@ -495,19 +495,28 @@ int TBridge::AnswerAccessible(sd_bus_message* call, const TAccessible& a,
 
 int TBridge::AnswerComponent(sd_bus_message* call, const TAccessible& a,
                              const std::string& member) {
-  const TScreenRect r = Extents(a);
+  TScreenRect r = Extents(a);
   sd_bus_message* reply = NewReply(call);
+  int32_t x = 0, y = 0;
+  uint32_t coordType = 0;
+  if (member == "Contains")
+    sd_.MessageRead(call, "iiu", &x, &y, &coordType);
+  else if (member == "GetExtents" || member == "GetPosition")
+    sd_.MessageRead(call, "u", &coordType);
+  if (coordType == kWindowCoordinates) {
+    const TScreenRect window = WindowExtents(a);
+    r.X -= window.X;
+    r.Y -= window.Y;
+  }
   if (member == "GetExtents")
     sd_.MessageAppend(reply, "(iiii)", r.X, r.Y, r.Width, r.Height);
   else if (member == "GetPosition")
     sd_.MessageAppend(reply, "ii", r.X, r.Y);
   else if (member == "GetSize")
     sd_.MessageAppend(reply, "ii", r.Width, r.Height);
-  else if (member == "Contains") {
-    int32_t x = 0, y = 0;
-    sd_.MessageRead(call, "ii", &x, &y);
+  else if (member == "Contains")
     sd_.MessageAppend(reply, "b", x >= r.X && y >= r.Y && x < r.X + r.Width && y < r.Y + r.Height);
-  } else if (member == "GetLayer")
+  else if (member == "GetLayer")
     sd_.MessageAppend(reply, "u", a.Component && Role(a) >= roleDialog ? 3u : 7u);
   else if (member == "GetMDIZOrder")
     sd_.MessageAppend(reply, "n", int16_t{0});

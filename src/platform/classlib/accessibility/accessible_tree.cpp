@@ -325,12 +325,18 @@ std::string AccessKey(const TAccessible& accessible) {
   return "";
 }
 
-TScreenRect Extents(const TAccessible& accessible) {
-  Fl_Widget* widget = nullptr;
+// The widget that shows it: a control's own, a menu's bar; none for menu
+// entries and list entries, which are drawn by their menu or list.
+Fl_Widget* WidgetOf(const TAccessible& accessible) {
   if (auto* control = As<TControl>(accessible))
-    widget = &control->Widget();
-  else if (auto* menu = As<TMainMenu>(accessible))
-    widget = menu->Bar();
+    return &control->Widget();
+  if (auto* menu = As<TMainMenu>(accessible))
+    return menu->Bar();
+  return nullptr;
+}
+
+TScreenRect Extents(const TAccessible& accessible) {
+  Fl_Widget* widget = WidgetOf(accessible);
   if (!widget || !widget->visible_r())
     return {};
   if (const Fl_Window* window = widget->as_window(); window && !window->parent())
@@ -341,8 +347,8 @@ TScreenRect Extents(const TAccessible& accessible) {
 }
 
 TScreenRect WindowExtents(const TAccessible& accessible) {
-  const auto* control = As<TControl>(accessible);
-  const Fl_Window* window = control ? control->Widget().top_window() : nullptr;
+  const Fl_Widget* widget = WidgetOf(accessible);
+  const Fl_Window* window = widget ? widget->top_window() : nullptr;
   if (!window)
     return {};
   return {window->x(), window->y(), window->w(), window->h()};

@@ -248,6 +248,8 @@ class Bridge(HostTest):
         self.assertEqual(two_lines[1::2], (first[1], second_line[1] + second_line[3] - first[1]))
         # Window coordinates count from the window's corner.
         frame_x, frame_y = self.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[:2]
+        self.assertEqual(tuple(memo.queryComponent().getExtents(pyatspi.WINDOW_COORDS)),
+                         (memo_x - frame_x, memo_y - frame_y, memo_w, memo_h))
         self.assertEqual(tuple(text.getCharacterExtents(3, pyatspi.WINDOW_COORDS)),
                          (equals[0] - frame_x, equals[1] - frame_y) + equals[2:])
         self.assertEqual(text.getOffsetAtPoint(equals[0] - frame_x + 1, equals[1] - frame_y + 1,

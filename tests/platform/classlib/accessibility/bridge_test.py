@@ -246,6 +246,9 @@ class Bridge(HostTest):
                          (first[0], first[1], equals[0] + equals[2] - first[0], first[3]))
         two_lines = tuple(text.getRangeExtents(0, 8, pyatspi.DESKTOP_COORDS))
         self.assertEqual(two_lines[1::2], (first[1], second_line[1] + second_line[3] - first[1]))
+        whole = tuple(text.getRangeExtents(0, len(TAPE_ON_THE_BUS), pyatspi.DESKTOP_COORDS))
+        self.assertEqual(whole[1], first[1])
+        self.assertGreaterEqual(whole[3], 3 * first[3])
         # Window coordinates count from the window's corner.
         frame_x, frame_y = self.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[:2]
         self.assertEqual(tuple(memo.queryComponent().getExtents(pyatspi.WINDOW_COORDS)),
@@ -276,6 +279,10 @@ class Bridge(HostTest):
         self.assertTrue(memo_y <= y and y + h <= memo_y + memo_h, (x, y, w, h))
         self.assertEqual(text.getOffsetAtPoint(x + w // 2, y + h // 2, pyatspi.DESKTOP_COORDS),
                          last)
+        # The whole text's box is that of its lines in view.
+        x, y, w, h = text.getRangeExtents(0, len(lines), pyatspi.DESKTOP_COORDS)
+        self.assertTrue(memo_x <= x and x + w <= memo_x + memo_w, (x, y, w, h))
+        self.assertTrue(memo_y <= y and y + h <= memo_y + memo_h and h > memo_h // 2, (x, y, w, h))
         # A character scrolled out of view has no box.
         self.assertEqual(tuple(text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)),
                          (-1, -1, -1, -1))

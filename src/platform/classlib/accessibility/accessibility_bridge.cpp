@@ -37,6 +37,8 @@ constexpr char kAction[] = "org.a11y.atspi.Action";
 constexpr char kText[] = "org.a11y.atspi.Text";
 constexpr char kEditableText[] = "org.a11y.atspi.EditableText";
 constexpr char kSelection[] = "org.a11y.atspi.Selection";
+// Coordinates a client asks in: from the screen's corner (0) or its window's (1).
+constexpr uint32_t kWindowCoordinates = 1;
 constexpr char kProperties[] = "org.freedesktop.DBus.Properties";
 constexpr char kEventObject[] = "org.a11y.atspi.Event.Object";
 constexpr char kEventWindow[] = "org.a11y.atspi.Event.Window";
@@ -501,19 +503,28 @@ int TBridge::AnswerAccessible(sd_bus_message* call, const TAccessible& a,
 
 int TBridge::AnswerComponent(sd_bus_message* call, const TAccessible& a,
                              const std::string& member) {
-  const TScreenRect r = Extents(a);
+  TScreenRect r = Extents(a);
   sd_bus_message* reply = NewReply(call);
+  int32_t x = 0, y = 0;
+  uint32_t coordType = 0;
+  if (member == "Contains")
+    sd_.MessageRead(call, "iiu", &x, &y, &coordType);
+  else if (member == "GetExtents" || member == "GetPosition")
+    sd_.MessageRead(call, "u", &coordType);
+  if (coordType == kWindowCoordinates) {
+    const TScreenRect window = WindowExtents(a);
+    r.X -= window.X;
+    r.Y -= window.Y;
+  }
   if (member == "GetExtents")
     sd_.MessageAppend(reply, "(iiii)", r.X, r.Y, r.Width, r.Height);
   else if (member == "GetPosition")
     sd_.MessageAppend(reply, "ii", r.X, r.Y);
   else if (member == "GetSize")
     sd_.MessageAppend(reply, "ii", r.Width, r.Height);
-  else if (member == "Contains") {
-    int32_t x = 0, y = 0;
-    sd_.MessageRead(call, "ii", &x, &y);
+  else if (member == "Contains")
     sd_.MessageAppend(reply, "b", x >= r.X && y >= r.Y && x < r.X + r.Width && y < r.Y + r.Height);
-  } else if (member == "GetLayer")
+  else if (member == "GetLayer")
     sd_.MessageAppend(reply, "u", a.Component && Role(a) >= roleDialog ? 3u : 7u);
   else if (member == "GetMDIZOrder")
     sd_.MessageAppend(reply, "n", int16_t{0});
@@ -618,10 +629,28 @@ int TBridge::AnswerText(sd_bus_message* call, const TAccessible& a, const std::s
   } else if (member == "GetDefaultAttributes" || member == "GetDefaultAttributeSet") {
     sd_.MessageAppend(reply, "a{ss}", 0);
   } else if (member == "GetCharacterExtents" || member == "GetRangeExtents") {
-    const TScreenRect r = Extents(a);
-    sd_.MessageAppend(reply, "iiii", r.X, r.Y, 0, 0);
+    uint32_t coordType = 0;
+    if (member == "GetCharacterExtents") {
+      sd_.MessageRead(call, "iu", &offset, &coordType);
+      end = offset + 1;
+    } else {
+      sd_.MessageRead(call, "iiu", &offset, &end, &coordType);
+    }
+    // Characters out of view have no box: all -1, as the bus's clients take it.
+    const std::optional<TScreenRect> r =
+        TextExtents(a, ByteOffset(bytes, offset), ByteOffset(bytes, end));
+    const TScreenRect origin = coordType == kWindowCoordinates ? WindowExtents(a) : TScreenRect{};
+    if (r)
+      sd_.MessageAppend(reply, "iiii", r->X - origin.X, r->Y - origin.Y, r->Width, r->Height);
+    else
+      sd_.MessageAppend(reply, "iiii", -1, -1, -1, -1);
   } else if (member == "GetOffsetAtPoint") {
-    sd_.MessageAppend(reply, "i", -1);
+    int32_t x = 0, y = 0;
+    uint32_t coordType = 0;
+    sd_.MessageRead(call, "iiu", &x, &y, &coordType);
+    const TScreenRect origin = coordType == kWindowCoordinates ? WindowExtents(a) : TScreenRect{};
+    const std::optional<size_t> at = OffsetAtPoint(a, origin.X + x, origin.Y + y);
+    sd_.MessageAppend(reply, "i", at ? static_cast<int32_t>(BusOffset(bytes, *at)) : -1);
   } else {
     sd_.MessageUnref(reply);
     return 0;

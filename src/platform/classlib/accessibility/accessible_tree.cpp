@@ -341,12 +341,18 @@ std::string AccessKey(const TAccessible& accessible) {
   return "";
 }
 
-TScreenRect Extents(const TAccessible& accessible) {
-  Fl_Widget* widget = nullptr;
+// The widget that shows it: a control's own, a menu's bar; none for menu
+// entries and list entries, which are drawn by their menu or list.
+Fl_Widget* WidgetOf(const TAccessible& accessible) {
   if (auto* control = As<TControl>(accessible))
-    widget = &control->Widget();
-  else if (auto* menu = As<TMainMenu>(accessible))
-    widget = menu->Bar();
+    return &control->Widget();
+  if (auto* menu = As<TMainMenu>(accessible))
+    return menu->Bar();
+  return nullptr;
+}
+
+TScreenRect Extents(const TAccessible& accessible) {
+  Fl_Widget* widget = WidgetOf(accessible);
   if (!widget || !widget->visible_r())
     return {};
   if (const Fl_Window* window = widget->as_window(); window && !window->parent())
@@ -354,6 +360,34 @@ TScreenRect Extents(const TAccessible& accessible) {
   int x = 0, y = 0;
   const Fl_Window* top = widget->top_window_offset(x, y);
   return {top->x() + x, top->y() + y, widget->w(), widget->h()};
+}
+
+TScreenRect WindowExtents(const TAccessible& accessible) {
+  const Fl_Widget* widget = WidgetOf(accessible);
+  const Fl_Window* window = widget ? widget->top_window() : nullptr;
+  if (!window)
+    return {};
+  return {window->x(), window->y(), window->w(), window->h()};
+}
+
+std::optional<TScreenRect> TextExtents(const TAccessible& accessible, size_t from, size_t to) {
+  const TMemo* memo = As<TMemo>(accessible);
+  const TScreenRect memoRect = Extents(accessible);
+  if (!memo)
+    return memoRect;
+  const std::optional<TCharacterBox> box =
+      memoRect.Width > 0 ? memo->RangeBox(from, to) : std::nullopt;
+  if (!box)
+    return std::nullopt;
+  return TScreenRect{memoRect.X + box->X, memoRect.Y + box->Y, box->Width, box->Height};
+}
+
+std::optional<size_t> OffsetAtPoint(const TAccessible& accessible, int x, int y) {
+  const TMemo* memo = As<TMemo>(accessible);
+  const TScreenRect memoRect = Extents(accessible);
+  if (!memo || memoRect.Width == 0)
+    return std::nullopt;
+  return memo->CharacterAt(x - memoRect.X, y - memoRect.Y);
 }
 
 // A window holding the focus itself, none of its controls taking it (the

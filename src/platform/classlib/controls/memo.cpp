@@ -8,10 +8,12 @@
 #include <FL/Fl_Text_Buffer.H>
 #include <FL/Fl_Text_Editor.H>
 #include <FL/fl_draw.H>
+#include <FL/fl_utf8.h>
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <utility>
@@ -120,7 +122,51 @@ public:
     show_insert_position();
   }
 
+  // The box of the characters [from, to) in view, in window coordinates:
+  // a character's own, or a run of lines' full width. None when none is in view.
+  std::optional<TCharacterBox> RangeBox(int from, int to) const {
+    const std::optional<TCharacterBox> first = CharacterBox(std::max(from, mFirstChar));
+    const std::optional<TCharacterBox> last =
+        CharacterBox(std::min(buffer()->prev_char(to), mLastChar));
+    if (from >= to || !first || !last || last->Y < first->Y)
+      return std::nullopt;
+    if (first->Y == last->Y)
+      return TCharacterBox{first->X, first->Y, last->X + last->Width - first->X, first->Height};
+    return TCharacterBox{text_area.x, first->Y, text_area.w, last->Y + last->Height - first->Y};
+  }
+
+  // The position of the character drawn at the point in window coordinates, if one is.
+  std::optional<int> CharacterAt(int X, int Y) const {
+    if (X < text_area.x || X >= text_area.x + text_area.w || Y < text_area.y ||
+        Y >= text_area.y + text_area.h)
+      return std::nullopt;
+    const int position = xy_to_position(X, Y, CHARACTER_POS);
+    const std::optional<TCharacterBox> box = CharacterBox(position);
+    if (!box || Y < box->Y || Y >= box->Y + box->Height)
+      return std::nullopt; // below the last line
+    return position;
+  }
+
 private:
+  // A character's width is the step to the next one on its line; the last one
+  // on a line is measured in the memo's font.
+  std::optional<TCharacterBox> CharacterBox(int position) const {
+    int x = 0, y = 0;
+    if (position < 0 || position >= buffer()->length() || !position_to_xy(position, &x, &y))
+      return std::nullopt;
+    const int next = buffer()->next_char(position);
+    int nextX = 0, nextY = 0;
+    int width = 0;
+    if (position_to_xy(next, &nextX, &nextY) && nextY == y && nextX > x) {
+      width = nextX - x;
+    } else if (const unsigned int c = buffer()->char_at(position); c != '\n' && c != '\r') {
+      char utf8[4];
+      fl_font(textfont(), textsize());
+      width = static_cast<int>(fl_width(utf8, fl_utf8encode(c, utf8)));
+    }
+    return TCharacterBox{x, y, width, mMaxsize};
+  }
+
   static bool Selects() {
     return (Fl::event_state() & FL_SHIFT) ||
            ((Fl::event_state() & FL_CTRL) && Fl::event_key() == 'a');
@@ -364,6 +410,27 @@ void TMemo::SetSelection(size_t from, size_t to) {
   buffer_->select(static_cast<int>(text_.DisplayOffset(from)),
                   static_cast<int>(text_.DisplayOffset(to)));
   static_cast<TMemoEditor&>(Widget()).insert_position(static_cast<int>(text_.DisplayOffset(to)));
+}
+
+std::optional<TCharacterBox> TMemo::RangeBox(size_t from, size_t to) const {
+  FlushPending();
+  const auto& editor = static_cast<const TMemoEditor&>(Widget());
+  std::optional<TCharacterBox> box = editor.RangeBox(static_cast<int>(text_.DisplayOffset(from)),
+                                                     static_cast<int>(text_.DisplayOffset(to)));
+  if (box) {
+    box->X -= editor.x();
+    box->Y -= editor.y();
+  }
+  return box;
+}
+
+std::optional<size_t> TMemo::CharacterAt(int x, int y) const {
+  FlushPending();
+  const auto& editor = static_cast<const TMemoEditor&>(Widget());
+  const std::optional<int> position = editor.CharacterAt(editor.x() + x, editor.y() + y);
+  if (!position)
+    return std::nullopt;
+  return text_.ByteOffset(static_cast<size_t>(*position));
 }
 
 void TMemo::SetWordWrap(bool wordWrap) {

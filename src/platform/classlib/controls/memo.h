@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class Fl_Text_Buffer;
@@ -57,6 +58,11 @@ private:
   TMemo& memo_;
 };
 
+// Where characters are drawn, in host pixels.
+struct TCharacterBox {
+  int X = 0, Y = 0, Width = 0, Height = 0;
+};
+
 class TMemo : public TControl {
 public:
   explicit TMemo(TComponent* AOwner);
@@ -88,6 +94,13 @@ public:
   // The selected bytes [from, to); from == to when nothing is selected.
   void Selection(size_t& from, size_t& to) const;
   void SetSelection(size_t from, size_t to);
+
+  // Where the bytes [from, to) in view are drawn, from the memo's top left
+  // corner; none when none of them is in view (scrolled out or not shown).
+  std::optional<TCharacterBox> RangeBox(size_t from, size_t to) const;
+  // The byte offset of the character drawn at the point (from the memo's top
+  // left corner), if one is.
+  std::optional<size_t> CharacterAt(int x, int y) const;
 
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }

@@ -40,11 +40,14 @@ class HostTest(unittest.TestCase):
     scale = "1"
 
     def setUp(self):
+        self.start(self.scale)
+
+    def start(self, scale):
         folder = tempfile.mkdtemp()
         tape = os.path.join(folder, "tape.txt")
         with open(tape, "wb") as f:
             f.write(TAPE)
-        self.host = desktop.start([HOST, tape], TALLYSTRIP_SCALE=self.scale)
+        self.host = desktop.start([HOST, tape], TALLYSTRIP_SCALE=scale)
         self.app = find_application(pyatspi, os.path.basename(HOST))
         self.assertIsNotNone(self.app, "the program appears on the accessibility bus")
         self.frame = None
@@ -60,6 +63,14 @@ class HostTest(unittest.TestCase):
             self.host.kill()
             self.host.wait()
             self.host.stdout.close()
+
+    def memo_character_boxes(self, offsets):
+        """The boxes of the memo's characters at the offsets, from the memo's corner."""
+        memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
+        memo_x, memo_y = memo.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[:2]
+        text = memo.queryText()
+        boxes = [tuple(text.getCharacterExtents(o, pyatspi.DESKTOP_COORDS)) for o in offsets]
+        return [(x - memo_x, y - memo_y, w, h) for x, y, w, h in boxes]
 
     def press(self, accessible):
         action = accessible.queryAction()
@@ -212,6 +223,70 @@ class Bridge(HostTest):
             pyatspi.Registry.deregisterEventListener(listener, "focus:",
                                                      "object:state-changed:focused")
 
+    def test_memo_characters_have_boxes_in_the_memo_that_lead_back_to_them(self):
+        memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
+        text = memo.queryText()
+        memo_x, memo_y, memo_w, memo_h = memo.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        box = lambda o: tuple(text.getCharacterExtents(o, pyatspi.DESKTOP_COORDS))
+        # "7", "+", "=" of the first line, "1" of the second, a control picture and "B" after it.
+        offsets = [0, 1, 3, 6, TAPE_ON_THE_BUS.index("\u2400"), TAPE_ON_THE_BUS.index("B")]
+        for offset in offsets:
+            x, y, w, h = box(offset)
+            self.assertTrue(w > 0 and h > 0, (offset, box(offset)))
+            self.assertTrue(memo_x <= x and x + w <= memo_x + memo_w, (offset, box(offset)))
+            self.assertTrue(memo_y <= y and y + h <= memo_y + memo_h, (offset, box(offset)))
+            self.assertEqual(text.getOffsetAtPoint(x + w // 2, y + h // 2,
+                                                   pyatspi.DESKTOP_COORDS), offset)
+        first, plus, equals, second_line = (box(o) for o in offsets[:4])
+        self.assertEqual(plus[1], first[1])
+        self.assertTrue(first[0] < plus[0] < equals[0])
+        self.assertGreaterEqual(second_line[1], first[1] + first[3])
+        # A range on one line spans its characters; one over two lines spans both.
+        self.assertEqual(tuple(text.getRangeExtents(0, 4, pyatspi.DESKTOP_COORDS)),
+                         (first[0], first[1], equals[0] + equals[2] - first[0], first[3]))
+        two_lines = tuple(text.getRangeExtents(0, 8, pyatspi.DESKTOP_COORDS))
+        self.assertEqual(two_lines[1::2], (first[1], second_line[1] + second_line[3] - first[1]))
+        whole = tuple(text.getRangeExtents(0, len(TAPE_ON_THE_BUS), pyatspi.DESKTOP_COORDS))
+        self.assertEqual(whole[1], first[1])
+        self.assertGreaterEqual(whole[3], 3 * first[3])
+        # Window coordinates count from the window's corner.
+        frame_x, frame_y = self.frame.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[:2]
+        self.assertEqual(tuple(memo.queryComponent().getExtents(pyatspi.WINDOW_COORDS)),
+                         (memo_x - frame_x, memo_y - frame_y, memo_w, memo_h))
+        self.assertEqual(tuple(text.getCharacterExtents(3, pyatspi.WINDOW_COORDS)),
+                         (equals[0] - frame_x, equals[1] - frame_y) + equals[2:])
+        self.assertEqual(text.getOffsetAtPoint(equals[0] - frame_x + 1, equals[1] - frame_y + 1,
+                                               pyatspi.WINDOW_COORDS), 3)
+        # Beside the memo there is no character.
+        self.assertEqual(text.getOffsetAtPoint(memo_x + memo_w + 5, memo_y + 5,
+                                               pyatspi.DESKTOP_COORDS), -1)
+
+    def test_scrolled_to_its_end_the_memo_has_its_last_line_in_view_and_the_first_out(self):
+        memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
+        text = memo.queryText()
+        memo_x, memo_y, memo_w, memo_h = memo.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        lines = "\r\n".join(f"line {n}" for n in range(60))
+        memo.queryEditableText().setTextContents(lines)
+        self.assertTrue(eventually(lambda: text.getText(0, -1) == lines))
+        window = subprocess.run(["xdotool", "search", "--name", "^Tape$"], capture_output=True,
+                                text=True, check=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowactivate", "--sync", window, "key", "ctrl+End"],
+                       check=True)
+        self.assertTrue(eventually(lambda: text.caretOffset == len(lines)))
+        last = lines.rindex("line 59")
+        x, y, w, h = text.getCharacterExtents(last, pyatspi.DESKTOP_COORDS)
+        self.assertTrue(memo_x <= x and x + w <= memo_x + memo_w, (x, y, w, h))
+        self.assertTrue(memo_y <= y and y + h <= memo_y + memo_h, (x, y, w, h))
+        self.assertEqual(text.getOffsetAtPoint(x + w // 2, y + h // 2, pyatspi.DESKTOP_COORDS),
+                         last)
+        # The whole text's box is that of its lines in view.
+        x, y, w, h = text.getRangeExtents(0, len(lines), pyatspi.DESKTOP_COORDS)
+        self.assertTrue(memo_x <= x and x + w <= memo_x + memo_w, (x, y, w, h))
+        self.assertTrue(memo_y <= y and y + h <= memo_y + memo_h and h > memo_h // 2, (x, y, w, h))
+        # A character scrolled out of view has no box.
+        self.assertEqual(tuple(text.getCharacterExtents(0, pyatspi.DESKTOP_COORDS)),
+                         (-1, -1, -1, -1))
+
     def test_turned_off_the_program_leaves_the_bus_and_turned_on_again_it_is_back(self):
         on_the_bus = lambda: os.path.basename(HOST) in applications(pyatspi)
         try:
@@ -347,6 +422,21 @@ class BridgeAtScaleTwo(HostTest):
         memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
         frame_x, frame_y = extents(self.frame)[:2]
         self.assertEqual(extents(memo), (frame_x, frame_y + 2 * 26, 472, 300))
+
+    def test_memo_character_boxes_are_twice_those_at_scale_one(self):
+        # "7" and "=" of the first line, "1" of the second.
+        offsets = [0, 3, 6]
+        at_two = self.memo_character_boxes(offsets)
+        self.tearDown()
+        self.start("1")
+        at_one = self.memo_character_boxes(offsets)
+        # Sizes, and the steps along a line and from line to line, double; the
+        # toolkit's few pixels of margin around the text do not. Fonts are
+        # hinted at each size, so a glyph may be a pixel or two off.
+        measures = lambda boxes: [boxes[1][0] - boxes[0][0], boxes[2][1] - boxes[0][1]] + [
+            size for box in boxes for size in box[2:]]
+        for doubled, single in zip(measures(at_two), measures(at_one)):
+            self.assertLessEqual(abs(doubled - 2 * single), 2, (at_two, at_one))
 
 
 if __name__ == "__main__":

@@ -1,6 +1,8 @@
 """A screen reader's load on the accessibility bus: listens to every object,
-window and focus event, and to every key before the program gets it, until it
-is stopped, as Orca does."""
+window and focus event until it is stopped, and with "keys" to every key before
+the program gets it too, as Orca does."""
+
+import sys
 
 import pyatspi
 
@@ -18,7 +20,9 @@ def key(event):
 
 for kind in ["object:", "window:", "focus:"]:
     pyatspi.Registry.registerEventListener(heard, kind)
-pyatspi.Registry.registerKeystrokeListener(
-    key, mask=list(pyatspi.allModifiers()),
-    kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT), synchronous=True, preemptive=True)
+if sys.argv[1:] == ["keys"]:
+    pyatspi.Registry.registerKeystrokeListener(
+        key, mask=list(pyatspi.allModifiers()),
+        kind=(pyatspi.KEY_PRESSED_EVENT, pyatspi.KEY_RELEASED_EVENT), synchronous=True,
+        preemptive=True)
 pyatspi.Registry.start()

@@ -7,6 +7,9 @@
 #include <string>
 #include <string_view>
 
+// Appends the code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t cp);
+
 // None when the text holds a NUL, which a NUL-terminated call would silently cut.
 std::optional<std::u16string> Utf8ToUtf16(std::string_view text);
 

@@ -1,6 +1,7 @@
 #include "platform/classlib/accessibility/accessible_text.h"
 
 #include "platform/classlib/accessibility/bus_text.h"
+#include "platform/core/unicode.h"
 
 #include <algorithm>
 
@@ -132,22 +133,7 @@ TTextChange TextDifference(std::string_view before, std::string_view after) {
 
 std::string EncodeUtf8(std::u32string_view chars) {
   std::string text;
-  for (const char32_t c : chars) {
-    if (c < 0x80) {
-      text += static_cast<char>(c);
-    } else if (c < 0x800) {
-      text += static_cast<char>(0xC0 | (c >> 6));
-      text += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      text += static_cast<char>(0xE0 | (c >> 12));
-      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      text += static_cast<char>(0xF0 | (c >> 18));
-      text += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      text += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      text += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (const char32_t c : chars)
+    AppendUtf8(text, c);
   return text;
 }

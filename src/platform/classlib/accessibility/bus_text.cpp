@@ -1,16 +1,11 @@
 #include "platform/classlib/accessibility/bus_text.h"
 
 #include "platform/classlib/controls/memo_text.h"
+#include "platform/core/unicode.h"
 
 #include <cstdint>
 
 namespace {
-
-void AppendCodePoint(std::string& out, uint32_t code) {
-  out += static_cast<char>(0xE0 | (code >> 12));
-  out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-  out += static_cast<char>(0x80 | (code & 0x3F));
-}
 
 // The bytes of the character at `at`, and how it is rendered.
 size_t RenderOne(std::string_view bytes, size_t at, std::string* out) {
@@ -22,7 +17,7 @@ size_t RenderOne(std::string_view bytes, size_t at, std::string* out) {
   }
   if (c < 0x20 || c == 0x7F) {
     if (out)
-      AppendCodePoint(*out, c == 0x7F ? 0x2421 : 0x2400 + c);
+      AppendUtf8(*out, c == 0x7F ? 0x2421 : 0x2400 + c);
     return 1;
   }
   if (const size_t length = Utf8SequenceLength(bytes, at)) {
@@ -31,7 +26,7 @@ size_t RenderOne(std::string_view bytes, size_t at, std::string* out) {
     return length;
   }
   if (out)
-    AppendCodePoint(*out, 0xFFFD);
+    AppendUtf8(*out, 0xFFFD);
   return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/classlib/host/x_key_event.h"
 #include "platform/classlib/windows/event_dispatch.h"
+#include "platform/core/unicode.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -142,23 +143,8 @@ std::string PrintedCharacter(uint32_t keysym) {
   else if (keysym >= 0x010000a0 && keysym <= 0x0110ffff)
     c = keysym - 0x01000000;
   std::string s;
-  if (c == 0)
-    return s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xc0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3f));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xe0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    s += static_cast<char>(0x80 | (c & 0x3f));
-  } else {
-    s += static_cast<char>(0xf0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3f));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3f));
-    s += static_cast<char>(0x80 | (c & 0x3f));
-  }
+  if (c != 0)
+    AppendUtf8(s, c);
   return s;
 }
 

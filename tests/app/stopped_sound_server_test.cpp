@@ -5,55 +5,13 @@
 // and records its null sink's monitor.
 #include "receipt/journal/journal_format.h"
 #include "receipt_session.h"
+#include "sink_recording.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
 namespace {
-
-// parec on the test server's null sink, for as long as the object lives.
-class SinkRecording {
-public:
-  explicit SinkRecording(std::filesystem::path path) : path_(std::move(path)) {
-    std::vector<std::string> args = {"parec",          "--device=auto_null.monitor",
-                                     "--format=s16le", "--rate=48000",
-                                     "--channels=1",   "--raw"};
-    std::vector<char*> argv;
-    for (std::string& arg : args)
-      argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, path_.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0600);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0)
-      pid_ = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~SinkRecording() {
-    if (pid_ > 0) {
-      kill(pid_, SIGINT);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  SinkRecording(const SinkRecording&) = delete;
-  SinkRecording& operator=(const SinkRecording&) = delete;
-
-  std::vector<short> Samples() const {
-    std::ifstream file(path_, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-    std::vector<short> samples(bytes.size() / sizeof(short));
-    if (!samples.empty())
-      std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(short));
-    return samples;
-  }
-
-private:
-  std::filesystem::path path_;
-  pid_t pid_ = -1;
-};
 
 constexpr size_t kSamplesASecond = 48000;
 
@@ -123,7 +81,7 @@ TEST_F(StoppedSoundServer, KeysKeepUpTheCalculatorClosesAndSoundComesBackWhenItG
   EXPECT_TRUE(ReceiptReads("12+3=\n15\n", seen)) << seen;
 
   ASSERT_EQ(kill(server_, SIGCONT), 0);
-  SinkRecording recording(folder_ / "monitor.raw");
+  SinkRecording recording((folder_ / "monitor.raw").string());
   ASSERT_TRUE(Eventually([&] { return Settled(recording.Samples()); }));
   const size_t before = recording.Samples().size();
   const Window again = OpenCalculator();

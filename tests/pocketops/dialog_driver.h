@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "run_command.h"
+#include "shown_windows.h"
 
 // One step: wait for the visible window with this title, focus it, then send
 // the xdotool commands (e.g. "type --delay 20 r", "key Return"); or, with
@@ -31,14 +32,7 @@ inline bool CloseWindow(unsigned long window) {
   Display* display = XOpenDisplay(nullptr);
   if (!display)
     return false;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(display, window, False, NoEventMask, &event);
+  CloseShownWindow(display, window);
   XCloseDisplay(display);
   return true;
 }

@@ -6,6 +6,7 @@
 #include "platform/core/sound/sound.h"
 
 #include "platform/core/unicode.h"
+#include "sink_recording.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kRecordRate = 48000;
+constexpr int kRecordRate = SinkRecording::kRate;
 
 std::u16string Wide(const std::string& text) {
   return *Utf8ToUtf16(text);
@@ -171,30 +172,10 @@ bool QuietEnd(const std::vector<short>& samples) {
                      [](short sample) { return std::abs(sample) < 300; });
 }
 
-// parec on the null sink's monitor, for as long as the object lives.
-class MonitorRecording {
+// The sink's monitor recorded, and read as the test's tones.
+class MonitorRecording : public SinkRecording {
 public:
-  MonitorRecording() : path_(testing::TempDir() + "monitor.raw") {
-    pid_ = Spawn({"parec", "--device=auto_null.monitor", "--format=s16le",
-                  "--rate=" + std::to_string(kRecordRate), "--channels=1", "--raw",
-                  "--latency-msec=10"},
-                 path_);
-    // Under way once the first stretch of silence has come in.
-    for (int tries = 0; tries < 300 && Samples().size() < kRecordRate / 50 && Running(); ++tries)
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  ~MonitorRecording() { Stop(); }
-
-  bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
-
-  std::vector<short> Samples() const {
-    std::ifstream file(path_, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
-    std::vector<short> samples(bytes.size() / sizeof(short));
-    if (!samples.empty())
-      std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(short));
-    return samples;
-  }
+  MonitorRecording() : SinkRecording(testing::TempDir() + "monitor.raw") {}
 
   // What has been heard once `expected` has come in and died away, or after a
   // few seconds if it never does; the capture reaches the file a moment after
@@ -210,18 +191,6 @@ public:
     }
     return Heard(Samples());
   }
-
-  void Stop() {
-    if (pid_ > 0) {
-      kill(pid_, SIGINT);
-      waitpid(pid_, nullptr, 0);
-      pid_ = -1;
-    }
-  }
-
-private:
-  std::string path_;
-  pid_t pid_ = -1;
 };
 
 // A tone played on a stream of its own, kept open with a short buffer so that

@@ -187,14 +187,16 @@ std::string Name(const TAccessible& accessible) {
   if (auto* button = As<TCustomSpeedButton>(accessible))
     return button->Caption().empty() ? SpokenPictureName(button->Glyph().SourceName())
                                      : SpokenName(button->Caption());
-  if (auto* image = As<TImage>(accessible))
-    return image->OnClick ? PictureName(*image) : "";
+  if (auto* image = As<TImage>(accessible); image && image->OnClick)
+    return PictureName(*image);
   if (auto* list = As<TListBox>(accessible); list && accessible.Item >= 0)
     return list->Items().Strings(accessible.Item);
-  // A combo box is named by its choice, as a screen reader reads it out.
-  if (auto* combo = As<TComboBox>(accessible))
-    return combo->Text();
-  if (As<TMemo>(accessible) || As<TEdit>(accessible) || As<TMainMenu>(accessible))
+  // Controls without a caption go by their component name; a combo box's
+  // choice is its text, which a screen reader reads after the name.
+  if (As<TImage>(accessible) || As<TListBox>(accessible) || As<TComboBox>(accessible) ||
+      As<TMemo>(accessible) || As<TEdit>(accessible))
+    return SpokenComponentName(accessible.Component->Name());
+  if (As<TMainMenu>(accessible))
     return "";
   if (auto* label = As<TLabel>(accessible))
     return IsDisplay(accessible) ? label->Caption() : SpokenLabelName(label->Caption());
@@ -256,6 +258,8 @@ std::optional<std::string> TextBytes(const TAccessible& accessible) {
     return box->Text();
   if (auto* label = As<TLabel>(accessible))
     return label->Caption();
+  if (auto* combo = As<TComboBox>(accessible))
+    return combo->Text();
   return std::nullopt;
 }
 

@@ -60,7 +60,8 @@ std::vector<TAccessible> Children(const TAccessible& accessible);
 TAccessibleRole Role(const TAccessible& accessible);
 std::string Name(const TAccessible& accessible);
 uint64_t States(const TAccessible& accessible);
-// The bytes of its text, for those that have text (memos, edits, labels, message boxes).
+// The bytes of its text, for those that have text (memos, edits, labels, message
+// boxes, and a combo box's choice).
 std::optional<std::string> TextBytes(const TAccessible& accessible);
 // A number that changes whenever its text does, for those that count their
 // changes (memos); none for the others, whose texts are short.

@@ -1,11 +1,12 @@
 // A small program for the accessibility tests: a window with a menu, a memo
-// loaded from a file, a picture that opens a modal adding dialog and a notice
-// box, served on
-// the accessibility bus once the session bus says assistive technology is on. The dialog's
+// loaded from a file, a list, a read-only path box too narrow for its text, and
+// a picture that opens a modal adding dialog and a notice box, served on the
+// accessibility bus once the session bus says assistive technology is on. The dialog's
 // keys add two numbers and print "A+B=" and the sum onto the memo; each
 // change of the dialog's display is also written to stdout, so a test can
 // follow the program while the bus is stopped.
 #include "platform/classlib/controls/button.h"
+#include "platform/classlib/controls/edit.h"
 #include "platform/classlib/controls/image.h"
 #include "platform/classlib/controls/label.h"
 #include "platform/classlib/controls/list_box.h"
@@ -33,6 +34,7 @@ public:
     display_ = new TLabel(this);
     display_->SetParent(this);
     display_->SetBounds(4, 4, 150, 16);
+    display_->SetAlignment(taRightJustify);
     display_->SetCaption("0");
     memory_ = new TLabel(this);
     memory_->SetParent(this);
@@ -123,6 +125,12 @@ public:
     list->SetBounds(70, 160, 100, 60);
     list->Items().Add("first entry");
     list->Items().Add("second entry");
+    auto* path = new TEdit(this);
+    path->SetName("PathBox");
+    path->SetParent(this);
+    path->SetBounds(70, 226, 100, 22);
+    path->SetReadOnly(true);
+    path->SetText("receipts/2026/december.txt");
   }
 
 private:

@@ -1,6 +1,7 @@
 // A small program for the accessibility tests: a window with a menu, a memo
-// loaded from a file, a list, a read-only path box too narrow for its text, and
-// a picture that opens a modal adding dialog and a notice box, served on the
+// loaded from a file, a list, a read-only path box too narrow for its text and
+// a picture that opens a modal adding dialog; the menu also opens a notice box
+// and hides or shows the path box. It is served on the
 // accessibility bus once the session bus says assistive technology is on. The dialog's
 // keys add two numbers and print "A+B=" and the sum onto the memo; each
 // change of the dialog's display is also written to stdout, so a test can
@@ -106,6 +107,10 @@ public:
       NoticeBox(this, "Tape saved.\r\nAll lines kept.", "Notice");
     };
     top->Add(notice);
+    auto* pathItem = new TMenuItem(this);
+    pathItem->SetCaption("&Path box");
+    pathItem->OnClick = [this](TObject*) { path_->SetVisible(!path_->Visible()); };
+    top->Add(pathItem);
     auto* exitItem = new TMenuItem(this);
     exitItem->SetCaption("e&xit");
     exitItem->OnClick = [this](TObject*) { Close(); };
@@ -125,12 +130,12 @@ public:
     list->SetBounds(70, 160, 100, 60);
     list->Items().Add("first entry");
     list->Items().Add("second entry");
-    auto* path = new TEdit(this);
-    path->SetName("PathBox");
-    path->SetParent(this);
-    path->SetBounds(70, 226, 100, 22);
-    path->SetReadOnly(true);
-    path->SetText("receipts/2026/december.txt");
+    path_ = new TEdit(this);
+    path_->SetName("PathBox");
+    path_->SetParent(this);
+    path_->SetBounds(70, 226, 100, 22);
+    path_->SetReadOnly(true);
+    path_->SetText("receipts/2026/december.txt");
   }
 
 private:
@@ -142,6 +147,7 @@ private:
   }
 
   TMemo* tape_ = nullptr;
+  TEdit* path_ = nullptr;
 };
 
 } // namespace

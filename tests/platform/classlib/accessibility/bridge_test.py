@@ -136,7 +136,7 @@ class Bridge(HostTest):
         self.assertEqual([(e.getRoleName(), e.name, e.queryAction().getKeyBinding(0))
                           for e in entries],
                          [("menu item", "Show calculator", "S"), ("menu item", "Notice", "N"),
-                          ("menu item", "exit", "x")])
+                          ("menu item", "Path box", "P"), ("menu item", "exit", "x")])
         memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
         self.assertTrue(memo.getState().contains(pyatspi.STATE_MULTI_LINE))
         self.assertTrue(memo.getState().contains(pyatspi.STATE_EDITABLE))
@@ -301,6 +301,27 @@ class Bridge(HostTest):
         # Beside the memo there is no character.
         self.assertEqual(text.getOffsetAtPoint(memo_x + memo_w + 5, memo_y + 5,
                                                pyatspi.DESKTOP_COORDS), -1)
+
+    def test_a_control_hidden_and_shown_again_is_a_child_removed_and_added(self):
+        events = []
+        listener = lambda e: events.append((e.type, e.source, e.detail1, e.any_data))
+        pyatspi.Registry.registerEventListener(listener, "object:children-changed")
+        toggle = find(pyatspi, self.frame, pyatspi.ROLE_MENU_ITEM, "Path box")
+        names = lambda: [c.name for c in self.frame]
+        try:
+            path = find(pyatspi, self.frame, pyatspi.ROLE_TEXT, "path")
+            place = names().index("path")
+            self.press(toggle)
+            self.assertTrue(eventually(lambda: (
+                "object:children-changed:remove", self.frame, place, path) in events), events)
+            self.assertNotIn("path", names())
+            self.press(toggle)
+            self.assertTrue(eventually(lambda: any(
+                t == "object:children-changed:add" and source == self.frame and at == place and
+                child.name == "path" for t, source, at, child in events)), events)
+            self.assertEqual(names().index("path"), place)
+        finally:
+            pyatspi.Registry.deregisterEventListener(listener, "object:children-changed")
 
     def test_path_box_and_display_characters_have_boxes_in_a_row_that_lead_back_to_them(self):
         edit = find(pyatspi, self.frame, pyatspi.ROLE_TEXT, "path")

@@ -95,7 +95,8 @@ void TLabel::ApplyAlign() {
   static constexpr Fl_Align aligns[] = {FL_ALIGN_LEFT, FL_ALIGN_RIGHT, FL_ALIGN_CENTER};
   Widget().align(aligns[alignment_] | FL_ALIGN_TOP | FL_ALIGN_INSIDE | FL_ALIGN_CLIP |
                  (wordWrap_ ? FL_ALIGN_WRAP : 0));
-  Widget().redraw();
+  // Drawn on its parent, the caption moved is cleared from where it was by the parent.
+  Widget().redraw_label();
 }
 
 std::optional<TCharacterBox> TLabel::RangeBox(size_t from, size_t to) const {

@@ -71,6 +71,8 @@ class Program(unittest.TestCase):
                                  ("Show calculator", "S"), ("About", ""), ("exit", "x")])
         memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
         self.assertTrue(memo.getState().contains(pyatspi.STATE_MULTI_LINE))
+        # A designer's default name ("Memo1") tells a user nothing.
+        self.assertEqual(memo.name, "")
         pictures = [b.name for b in self.frame if b.getRole() == pyatspi.ROLE_PUSH_BUTTON]
         self.assertEqual(pictures, ["Show calculator", "Save to file", "Send email", "exit"])
         print(tree_text(self.frame))
@@ -87,9 +89,14 @@ class Program(unittest.TestCase):
             f.write(TAPE)
         self.press(find(pyatspi, self.frame, pyatspi.ROLE_MENU_ITEM, "Load from file"))
         picker = self.dialog()
-        self.assertEqual(find(pyatspi, picker, pyatspi.ROLE_COMBO_BOX).name,
+        # Its controls have no captions: they go by their component names, and
+        # the filter's choice is its text, read after its name.
+        self.assertEqual(sorted((c.getRoleName(), c.name) for c in picker
+                                if c.getRole() != pyatspi.ROLE_PUSH_BUTTON),
+                         [("combo box", "filter"), ("list", "file"), ("list", "folder"),
+                          ("text", "path")])
+        self.assertEqual(find(pyatspi, picker, pyatspi.ROLE_COMBO_BOX).queryText().getText(0, -1),
                          "Text files (*.txt)")
-        self.assertEqual([c.getRole() for c in picker].count(pyatspi.ROLE_LIST), 2)
         find(pyatspi, picker, pyatspi.ROLE_TEXT).queryEditableText().setTextContents(path)
         self.press(find(pyatspi, picker, pyatspi.ROLE_PUSH_BUTTON, "OK"))
         memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT).queryText()

@@ -150,4 +150,26 @@ TEST(SpokenName, KeysThatShowOnlyAPictureAreNamedByIt) {
     EXPECT_EQ(SpokenPictureName(picture), name) << picture;
 }
 
+TEST(SpokenName, ControlsWithoutCaptionsAreNamedByTheirComponentNamesWords) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"FolderList", "folder"},
+      {"FileList", "file"},
+      {"FilterBox", "filter"},
+      {"PathBox", "path"},
+      {"TargetFolderEdit", "target folder"},
+      {"URLBox", "url"},
+      {"ShowURLText", "show url text"},
+      {"ListTitle", "list title"},
+      {"summary", "summary"},
+      {"Box", ""},
+      {"Memo1", ""},
+      {"Image1", ""},
+      {"Label3", ""},
+      {"FileList2", ""},
+      {"", ""},
+  };
+  for (const auto& [componentName, name] : cases)
+    EXPECT_EQ(SpokenComponentName(componentName), name) << componentName;
+}
+
 } // namespace

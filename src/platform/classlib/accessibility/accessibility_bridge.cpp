@@ -92,6 +92,7 @@ struct TShown {
   };
   std::map<TComponent*, TText> Texts;                         // of those with text
   std::map<TComponent*, std::optional<TAccessible>> Selected; // of lists
+  std::map<TComponent*, std::vector<TAccessible>> Children;   // of the others
 };
 
 class TBridge {
@@ -790,6 +791,8 @@ void TBridge::ReportChanges() {
       continue;
     if (HasSelection(a))
       now.Selected[a.Component] = SelectedChild(a);
+    else
+      now.Children[a.Component] = Children(a);
     // A long receipt is copied only when it changed.
     const std::optional<uint64_t> version = TextVersion(a);
     const auto before = shown_.Texts.find(a.Component);
@@ -819,6 +822,21 @@ void TBridge::ReportChanges() {
            &now.Windows[i]);
       Emit(now.Windows[i], kEventWindow, "Create", "", 0, 0, nullptr, nullptr);
     }
+  // Controls shown or hidden in one that stays shown; those shown or hidden
+  // with their window are told with it.
+  for (const auto& [component, children] : now.Children) {
+    const auto before = shown_.Children.find(component);
+    if (before == shown_.Children.end())
+      continue;
+    for (size_t i = 0; i < before->second.size(); ++i)
+      if (!contains(children, before->second[i]))
+        Emit({component}, kEventObject, "ChildrenChanged", "remove", static_cast<int>(i), 0,
+             nullptr, &before->second[i]);
+    for (size_t i = 0; i < children.size(); ++i)
+      if (!contains(before->second, children[i]))
+        Emit({component}, kEventObject, "ChildrenChanged", "add", static_cast<int>(i), 0, nullptr,
+             &children[i]);
+  }
   if (now.Active != shown_.Active) {
     if (shown_.Active && tree.count(PathOf(*shown_.Active))) {
       Emit(*shown_.Active, kEventObject, "StateChanged", "active", 0, 0, nullptr, nullptr);

@@ -187,14 +187,16 @@ std::string Name(const TAccessible& accessible) {
   if (auto* button = As<TCustomSpeedButton>(accessible))
     return button->Caption().empty() ? SpokenPictureName(button->Glyph().SourceName())
                                      : SpokenName(button->Caption());
-  if (auto* image = As<TImage>(accessible))
-    return image->OnClick ? PictureName(*image) : "";
+  if (auto* image = As<TImage>(accessible); image && image->OnClick)
+    return PictureName(*image);
   if (auto* list = As<TListBox>(accessible); list && accessible.Item >= 0)
     return list->Items().Strings(accessible.Item);
-  // A combo box is named by its choice, as a screen reader reads it out.
-  if (auto* combo = As<TComboBox>(accessible))
-    return combo->Text();
-  if (As<TMemo>(accessible) || As<TEdit>(accessible) || As<TMainMenu>(accessible))
+  // Controls without a caption go by their component name; a combo box's
+  // choice is its text, which a screen reader reads after the name.
+  if (As<TImage>(accessible) || As<TListBox>(accessible) || As<TComboBox>(accessible) ||
+      As<TMemo>(accessible) || As<TEdit>(accessible))
+    return SpokenComponentName(accessible.Component->Name());
+  if (As<TMainMenu>(accessible))
     return "";
   if (auto* label = As<TLabel>(accessible))
     return IsDisplay(accessible) ? label->Caption() : SpokenLabelName(label->Caption());
@@ -256,6 +258,8 @@ std::optional<std::string> TextBytes(const TAccessible& accessible) {
     return box->Text();
   if (auto* label = As<TLabel>(accessible))
     return label->Caption();
+  if (auto* combo = As<TComboBox>(accessible))
+    return combo->Text();
   return std::nullopt;
 }
 
@@ -370,24 +374,48 @@ TScreenRect WindowExtents(const TAccessible& accessible) {
   return {window->x(), window->y(), window->w(), window->h()};
 }
 
+namespace {
+
+// Where the bytes [from, to) of the text of a control that draws its
+// characters itself are drawn, from its corner; none when none are in view.
+std::optional<TCharacterBox> DrawnRange(const TAccessible& accessible, size_t from, size_t to) {
+  if (auto* memo = As<TMemo>(accessible))
+    return memo->RangeBox(from, to);
+  if (auto* edit = As<TEdit>(accessible))
+    return edit->RangeBox(from, to);
+  return As<TLabel>(accessible)->RangeBox(from, to);
+}
+
+std::optional<size_t> DrawnCharacterAt(const TAccessible& accessible, int x, int y) {
+  if (auto* memo = As<TMemo>(accessible))
+    return memo->CharacterAt(x, y);
+  if (auto* edit = As<TEdit>(accessible))
+    return edit->CharacterAt(x, y);
+  return As<TLabel>(accessible)->CharacterAt(x, y);
+}
+
+bool DrawsItsCharacters(const TAccessible& accessible) {
+  return As<TMemo>(accessible) || As<TEdit>(accessible) || As<TLabel>(accessible);
+}
+
+} // namespace
+
 std::optional<TScreenRect> TextExtents(const TAccessible& accessible, size_t from, size_t to) {
-  const TMemo* memo = As<TMemo>(accessible);
-  const TScreenRect memoRect = Extents(accessible);
-  if (!memo)
-    return memoRect;
+  const TScreenRect rect = Extents(accessible);
+  if (!DrawsItsCharacters(accessible))
+    return rect;
   const std::optional<TCharacterBox> box =
-      memoRect.Width > 0 ? memo->RangeBox(from, to) : std::nullopt;
+      rect.Width > 0 ? DrawnRange(accessible, from, to) : std::nullopt;
   if (!box)
     return std::nullopt;
-  return TScreenRect{memoRect.X + box->X, memoRect.Y + box->Y, box->Width, box->Height};
+  return TScreenRect{rect.X + box->X, rect.Y + box->Y, box->Width, box->Height};
 }
 
 std::optional<size_t> OffsetAtPoint(const TAccessible& accessible, int x, int y) {
-  const TMemo* memo = As<TMemo>(accessible);
-  const TScreenRect memoRect = Extents(accessible);
-  if (!memo || memoRect.Width == 0)
+  const TScreenRect rect = Extents(accessible);
+  if (!DrawsItsCharacters(accessible) || rect.Width == 0)
     return std::nullopt;
-  return memo->CharacterAt(x - memoRect.X, y - memoRect.Y);
+  return DrawnCharacterAt(accessible, x - rect.X, y - rect.Y);
 }
 
 // A window holding the focus itself, none of its controls taking it (the

@@ -60,7 +60,8 @@ std::vector<TAccessible> Children(const TAccessible& accessible);
 TAccessibleRole Role(const TAccessible& accessible);
 std::string Name(const TAccessible& accessible);
 uint64_t States(const TAccessible& accessible);
-// The bytes of its text, for those that have text (memos, edits, labels, message boxes).
+// The bytes of its text, for those that have text (memos, edits, labels, message
+// boxes, and a combo box's choice).
 std::optional<std::string> TextBytes(const TAccessible& accessible);
 // A number that changes whenever its text does, for those that count their
 // changes (memos); none for the others, whose texts are short.
@@ -89,10 +90,11 @@ TScreenRect Extents(const TAccessible& accessible);
 // The place of the window it is in, from which window coordinates count.
 TScreenRect WindowExtents(const TAccessible& accessible);
 // Where the bytes [from, to) of its text are drawn, in screen pixels: in a
-// memo, the characters' own box, none when none of them is in view; else the
-// control's.
+// memo, an edit or a label, the characters' own box, none when none of them is
+// in view; else the control's.
 std::optional<TScreenRect> TextExtents(const TAccessible& accessible, size_t from, size_t to);
-// The byte offset of the memo's character drawn at the point in screen pixels, if one is.
+// The byte offset of the character of a memo, edit or label drawn at the
+// point in screen pixels, if one is.
 std::optional<size_t> OffsetAtPoint(const TAccessible& accessible, int x, int y);
 // The control holding the keyboard focus, if any; in a window that holds the
 // focus itself, its display if it has one.

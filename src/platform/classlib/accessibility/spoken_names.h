@@ -13,3 +13,8 @@ std::string SpokenLabelName(const std::string& caption);
 // The name of a button that shows only a picture, from the picture's source
 // ("XPM/btncalcplus" is "plus"); empty for a picture it does not know.
 std::string SpokenPictureName(const std::string& pictureSource);
+// The name of a control without a caption of its own (a list, an edit), from
+// its component name: "FolderList" is "folder", its words lower-cased and a
+// last word that only says the control's kind left out. A designer's default
+// name ending in a number ("Memo1") names nothing.
+std::string SpokenComponentName(const std::string& componentName);

@@ -6,6 +6,11 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Input.H>
+#include <FL/fl_draw.H>
+#include <FL/fl_utf8.h>
+
+#include <algorithm>
+#include <string>
 
 namespace {
 
@@ -19,7 +24,45 @@ public:
     if (readonly() && Fl::focus() == this)
       draw_focus();
   }
+
+  // Inside the frame, from the widget's corner.
+  TCharacterBox TextArea() const {
+    return {Fl::box_dx(box()), Fl::box_dy(box()), w() - Fl::box_dw(box()), h() - Fl::box_dh(box())};
+  }
+
+  // Each character where the last drawing put it, from the widget's corner:
+  // the text starts a pixel into the text area, less the scroll offset, with a
+  // control byte drawn as "^" and its letter.
+  std::vector<TDrawnCharacter> Characters() const {
+    const TCharacterBox area = TextArea();
+    const double left = area.X + 1 - xscroll();
+    const int top = area.Y - yscroll();
+    fl_font(textfont(), textsize());
+    const int height = fl_height();
+    const char* text = value();
+    std::string drawn;
+    std::vector<TDrawnCharacter> characters;
+    for (int at = 0; at < size();) {
+      const int length = std::min(size() - at, fl_utf8len1(text[at]));
+      const int from = static_cast<int>(left + fl_width(drawn.data(), drawn.size()) + 0.5);
+      for (int i = at; i < at + length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < ' ' || byte == 127)
+          drawn += {'^', static_cast<char>(byte ^ 0x40)};
+        else
+          drawn += static_cast<char>(byte);
+      }
+      const int to = static_cast<int>(left + fl_width(drawn.data(), drawn.size()) + 0.5);
+      characters.push_back({static_cast<size_t>(at), {from, top, to - from, height}});
+      at += length;
+    }
+    return characters;
+  }
 };
+
+const TEditWidget& EditWidget(const TControl& control) {
+  return static_cast<const TEditWidget&>(control.Widget());
+}
 
 Fl_Input& Input(const TControl& control) {
   return static_cast<Fl_Input&>(control.Widget());
@@ -56,6 +99,14 @@ bool TEdit::ReadOnly() const {
 
 void TEdit::SetReadOnly(bool readOnly) {
   Input(*this).readonly(readOnly);
+}
+
+std::optional<TCharacterBox> TEdit::RangeBox(size_t from, size_t to) const {
+  return DrawnRangeBox(EditWidget(*this).Characters(), EditWidget(*this).TextArea(), from, to);
+}
+
+std::optional<size_t> TEdit::CharacterAt(int x, int y) const {
+  return DrawnCharacterAt(EditWidget(*this).Characters(), EditWidget(*this).TextArea(), x, y);
 }
 
 void TEdit::FontChanged() {

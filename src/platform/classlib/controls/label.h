@@ -1,7 +1,10 @@
 // TLabel: a caption drawn on its parent, never taking the focus.
 #pragma once
 
+#include "platform/classlib/controls/character_boxes.h"
 #include "platform/classlib/controls/control.h"
+
+#include <optional>
 
 enum TAlignment { taLeftJustify, taRightJustify, taCenter };
 
@@ -16,6 +19,13 @@ public:
   bool AutoSize() const { return autoSize_; }
   // Sizes the label to its caption now and whenever the caption or font changes.
   void SetAutoSize(bool autoSize);
+
+  // Where the caption's bytes [from, to) are drawn, from the label's top left
+  // corner; none when none of them is shown.
+  std::optional<TCharacterBox> RangeBox(size_t from, size_t to) const;
+  // The byte offset of the caption's character drawn at the point (from the
+  // label's top left corner), if one is.
+  std::optional<size_t> CharacterAt(int x, int y) const;
 
 protected:
   void FontChanged() override;

@@ -7,6 +7,7 @@
 // Ctrl+Shift+Z redo them. Control bytes show as their control pictures.
 #pragma once
 
+#include "platform/classlib/controls/character_boxes.h"
 #include "platform/classlib/controls/control.h"
 #include "platform/classlib/controls/memo_history.h"
 #include "platform/classlib/controls/memo_text.h"
@@ -56,11 +57,6 @@ private:
   std::vector<size_t> LineStarts() const;
 
   TMemo& memo_;
-};
-
-// Where characters are drawn, in host pixels.
-struct TCharacterBox {
-  int X = 0, Y = 0, Width = 0, Height = 0;
 };
 
 class TMemo : public TControl {

@@ -1,11 +1,13 @@
 // A small program for the accessibility tests: a window with a menu, a memo
-// loaded from a file, a picture that opens a modal adding dialog and a notice
-// box, served on
-// the accessibility bus once the session bus says assistive technology is on. The dialog's
+// loaded from a file, a list, a read-only path box too narrow for its text and
+// a picture that opens a modal adding dialog; the menu also opens a notice box
+// and hides or shows the path box. It is served on the
+// accessibility bus once the session bus says assistive technology is on. The dialog's
 // keys add two numbers and print "A+B=" and the sum onto the memo; each
 // change of the dialog's display is also written to stdout, so a test can
 // follow the program while the bus is stopped.
 #include "platform/classlib/controls/button.h"
+#include "platform/classlib/controls/edit.h"
 #include "platform/classlib/controls/image.h"
 #include "platform/classlib/controls/label.h"
 #include "platform/classlib/controls/list_box.h"
@@ -33,6 +35,7 @@ public:
     display_ = new TLabel(this);
     display_->SetParent(this);
     display_->SetBounds(4, 4, 150, 16);
+    display_->SetAlignment(taRightJustify);
     display_->SetCaption("0");
     memory_ = new TLabel(this);
     memory_->SetParent(this);
@@ -104,6 +107,10 @@ public:
       NoticeBox(this, "Tape saved.\r\nAll lines kept.", "Notice");
     };
     top->Add(notice);
+    auto* pathItem = new TMenuItem(this);
+    pathItem->SetCaption("&Path box");
+    pathItem->OnClick = [this](TObject*) { path_->SetVisible(!path_->Visible()); };
+    top->Add(pathItem);
     auto* exitItem = new TMenuItem(this);
     exitItem->SetCaption("e&xit");
     exitItem->OnClick = [this](TObject*) { Close(); };
@@ -123,6 +130,12 @@ public:
     list->SetBounds(70, 160, 100, 60);
     list->Items().Add("first entry");
     list->Items().Add("second entry");
+    path_ = new TEdit(this);
+    path_->SetName("PathBox");
+    path_->SetParent(this);
+    path_->SetBounds(70, 226, 100, 22);
+    path_->SetReadOnly(true);
+    path_->SetText("receipts/2026/december.txt");
   }
 
 private:
@@ -134,6 +147,7 @@ private:
   }
 
   TMemo* tape_ = nullptr;
+  TEdit* path_ = nullptr;
 };
 
 } // namespace

@@ -72,6 +72,47 @@ class HostTest(unittest.TestCase):
         boxes = [tuple(text.getCharacterExtents(o, pyatspi.DESKTOP_COORDS)) for o in offsets]
         return [(x - memo_x, y - memo_y, w, h) for x, y, w, h in boxes]
 
+    def drawn_characters(self, accessible):
+        """The boxes of its characters in view, from its corner, up to the first out of
+        view; each lies inside it and gives its own offset back at its centre."""
+        left, top, width, height = accessible.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        text = accessible.queryText()
+        boxes = []
+        for offset in range(text.characterCount):
+            box = x, y, w, h = tuple(text.getCharacterExtents(offset, pyatspi.DESKTOP_COORDS))
+            if box == (-1, -1, -1, -1):
+                break
+            self.assertTrue(w > 0 and h > 0, (offset, box))
+            self.assertTrue(left <= x and x + w <= left + width, (offset, box))
+            self.assertTrue(top <= y and y + h <= top + height, (offset, box))
+            self.assertEqual(text.getOffsetAtPoint(x + w // 2, y + h // 2,
+                                                   pyatspi.DESKTOP_COORDS), offset)
+            boxes.append((x - left, y - top, w, h))
+        return boxes
+
+    def assert_in_a_row(self, boxes):
+        """One line, each character starting where the one before it ends."""
+        self.assertEqual(len({(y, h) for _, y, _, h in boxes}), 1, boxes)
+        for before, after in zip(boxes, boxes[1:]):
+            self.assertEqual(before[0] + before[2], after[0], boxes)
+
+    def path_and_display_characters(self):
+        """The boxes of the path box's characters in view, and of the calculator's
+        display after 7 and 5 are pressed, from their corners."""
+        path = self.drawn_characters(find(pyatspi, self.frame, pyatspi.ROLE_TEXT, "path"))
+        self.press(find(pyatspi, self.frame, pyatspi.ROLE_PUSH_BUTTON))
+        calculator = self.calculator()
+        keys = {k.name: k for k in calculator if k.getRole() == pyatspi.ROLE_PUSH_BUTTON}
+        self.press(keys["7"])
+        self.press(keys["5"])
+        display = find(pyatspi, calculator, pyatspi.ROLE_TEXT)
+        self.assertTrue(eventually(lambda: display.queryText().getText(0, -1) == "75"))
+        digits = self.drawn_characters(display)
+        display_width = display.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[2]
+        self.press(keys["OK"])
+        self.assertTrue(eventually(lambda: len(self.app) == 1))
+        return path, digits, display_width
+
     def press(self, accessible):
         action = accessible.queryAction()
         self.assertEqual(action.getName(0), "click")
@@ -95,7 +136,7 @@ class Bridge(HostTest):
         self.assertEqual([(e.getRoleName(), e.name, e.queryAction().getKeyBinding(0))
                           for e in entries],
                          [("menu item", "Show calculator", "S"), ("menu item", "Notice", "N"),
-                          ("menu item", "exit", "x")])
+                          ("menu item", "Path box", "P"), ("menu item", "exit", "x")])
         memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
         self.assertTrue(memo.getState().contains(pyatspi.STATE_MULTI_LINE))
         self.assertTrue(memo.getState().contains(pyatspi.STATE_EDITABLE))
@@ -260,6 +301,49 @@ class Bridge(HostTest):
         # Beside the memo there is no character.
         self.assertEqual(text.getOffsetAtPoint(memo_x + memo_w + 5, memo_y + 5,
                                                pyatspi.DESKTOP_COORDS), -1)
+
+    def test_a_control_hidden_and_shown_again_is_a_child_removed_and_added(self):
+        events = []
+        listener = lambda e: events.append((e.type, e.source, e.detail1, e.any_data))
+        pyatspi.Registry.registerEventListener(listener, "object:children-changed")
+        toggle = find(pyatspi, self.frame, pyatspi.ROLE_MENU_ITEM, "Path box")
+        names = lambda: [c.name for c in self.frame]
+        try:
+            path = find(pyatspi, self.frame, pyatspi.ROLE_TEXT, "path")
+            place = names().index("path")
+            self.press(toggle)
+            self.assertTrue(eventually(lambda: (
+                "object:children-changed:remove", self.frame, place, path) in events), events)
+            self.assertNotIn("path", names())
+            self.press(toggle)
+            self.assertTrue(eventually(lambda: any(
+                t == "object:children-changed:add" and source == self.frame and at == place and
+                child.name == "path" for t, source, at, child in events)), events)
+            self.assertEqual(names().index("path"), place)
+        finally:
+            pyatspi.Registry.deregisterEventListener(listener, "object:children-changed")
+
+    def test_path_box_and_display_characters_have_boxes_in_a_row_that_lead_back_to_them(self):
+        edit = find(pyatspi, self.frame, pyatspi.ROLE_TEXT, "path")
+        text = edit.queryText()
+        path = text.getText(0, -1)
+        self.assertEqual(path, "receipts/2026/december.txt")
+        shown, digits, display_width = self.path_and_display_characters()
+        self.assert_in_a_row(shown)
+        # Too narrow for the path, the box shows its start; its end has no box.
+        self.assertTrue(3 <= len(shown) < len(path), shown)
+        self.assertEqual(tuple(text.getCharacterExtents(len(path) - 1, pyatspi.DESKTOP_COORDS)),
+                         (-1, -1, -1, -1))
+        # The whole path's box is that of its part in view.
+        left, top = edit.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)[:2]
+        x, y, w, h = text.getRangeExtents(0, len(path), pyatspi.DESKTOP_COORDS)
+        self.assertEqual((x - left, y - top, w, h),
+                         shown[0][:2] + (shown[-1][0] + shown[-1][2] - shown[0][0], shown[0][3]))
+        self.assertEqual(len(digits), 2)
+        self.assert_in_a_row(digits)
+        # The display is aligned right: its last digit ends at its right side.
+        right = digits[-1][0] + digits[-1][2]
+        self.assertTrue(display_width - 6 <= right <= display_width, (digits, display_width))
 
     def test_scrolled_to_its_end_the_memo_has_its_last_line_in_view_and_the_first_out(self):
         memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
@@ -437,6 +521,20 @@ class BridgeAtScaleTwo(HostTest):
             size for box in boxes for size in box[2:]]
         for doubled, single in zip(measures(at_two), measures(at_one)):
             self.assertLessEqual(abs(doubled - 2 * single), 2, (at_two, at_one))
+
+    def test_path_box_and_display_character_boxes_are_twice_those_at_scale_one(self):
+        at_two = self.path_and_display_characters()
+        self.tearDown()
+        self.start("1")
+        at_one = self.path_and_display_characters()
+        # Sizes and the steps from character to character double, a glyph
+        # hinted at each size a pixel or two off.
+        measures = lambda boxes: [after[0] - before[0] for before, after in
+                                  zip(boxes, boxes[1:])] + [s for box in boxes for s in box[2:]]
+        for boxes_at_two, boxes_at_one in zip(at_two[:2], at_one[:2]):
+            self.assertEqual(len(boxes_at_two[:4]), len(boxes_at_one[:4]), (at_two, at_one))
+            for doubled, single in zip(measures(boxes_at_two[:4]), measures(boxes_at_one[:4])):
+                self.assertLessEqual(abs(doubled - 2 * single), 2, (at_two, at_one))
 
 
 if __name__ == "__main__":

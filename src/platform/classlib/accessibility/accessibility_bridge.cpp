@@ -10,6 +10,7 @@
 #include "platform/classlib/accessibility/bus_text.h"
 #include "platform/classlib/accessibility/key_forwarding.h"
 #include "platform/classlib/accessibility/sd_bus_library.h"
+#include "platform/classlib/fltk_tuning/menu_highlight.h"
 #include "platform/classlib/objects/component.h"
 
 #include <FL/Fl.H>
@@ -85,6 +86,8 @@ struct TShown {
   std::vector<TAccessible> Windows;
   std::optional<TAccessible> Focus;
   std::optional<TAccessible> Active;
+  std::optional<TAccessible> Highlighted; // in a pop-up
+  std::optional<TAccessible> Expanded;    // the menu or combo box whose pop-up is up
   struct TText {
     std::shared_ptr<const std::string> Bytes;
     std::optional<uint64_t> Version;
@@ -92,6 +95,7 @@ struct TShown {
   };
   std::map<TComponent*, TText> Texts;                         // of those with text
   std::map<TComponent*, std::optional<TAccessible>> Selected; // of lists
+  std::map<TComponent*, std::string> Choices;                 // of combo boxes
 };
 
 class TBridge {
@@ -783,6 +787,8 @@ void TBridge::ReportChanges() {
   now.Windows = ChildrenOf({});
   now.Focus = FocusedAccessible();
   now.Active = ActiveWindow();
+  now.Highlighted = HighlightedEntry();
+  now.Expanded = ExpandedAccessible();
   const auto tree = Tree();
   for (const auto& [path, entry] : tree) {
     const TAccessible& a = entry.first;
@@ -790,6 +796,8 @@ void TBridge::ReportChanges() {
       continue;
     if (HasSelection(a))
       now.Selected[a.Component] = SelectedChild(a);
+    if (Role(a) == roleComboBox)
+      now.Choices[a.Component] = Name(a);
     // A long receipt is copied only when it changed.
     const std::optional<uint64_t> version = TextVersion(a);
     const auto before = shown_.Texts.find(a.Component);
@@ -879,6 +887,24 @@ void TBridge::ReportChanges() {
     }
     Emit(list, kEventObject, "SelectionChanged", "", 0, 0, nullptr, nullptr);
   }
+  // A pop-up that opens is told before the entry it highlights, and the
+  // entry's new states before the focus moves to it, as toolkits do.
+  if (now.Expanded != shown_.Expanded) {
+    if (shown_.Expanded && tree.count(PathOf(*shown_.Expanded)))
+      Emit(*shown_.Expanded, kEventObject, "StateChanged", "expanded", 0, 0, nullptr, nullptr);
+    if (now.Expanded)
+      Emit(*now.Expanded, kEventObject, "StateChanged", "expanded", 1, 0, nullptr, nullptr);
+  }
+  if (now.Highlighted != shown_.Highlighted) {
+    if (shown_.Highlighted && tree.count(PathOf(*shown_.Highlighted)))
+      Emit(*shown_.Highlighted, kEventObject, "StateChanged", "selected", 0, 0, nullptr, nullptr);
+    if (now.Highlighted)
+      Emit(*now.Highlighted, kEventObject, "StateChanged", "selected", 1, 0, nullptr, nullptr);
+  }
+  for (const auto& [component, choice] : now.Choices)
+    if (const auto before = shown_.Choices.find(component);
+        before != shown_.Choices.end() && before->second != choice)
+      Emit({component}, kEventObject, "PropertyChange", "accessible-name", 0, 0, &choice, nullptr);
   if (now.Focus != shown_.Focus) {
     if (shown_.Focus && tree.count(PathOf(*shown_.Focus)))
       Emit(*shown_.Focus, kEventObject, "StateChanged", "focused", 0, 0, nullptr, nullptr);
@@ -904,8 +930,10 @@ void StartAccessibilityBridge(const std::string& busAddress) {
   bridge = std::make_unique<TBridge>(*sd);
   if (!bridge->Connect(busAddress))
     bridge.reset();
+  NoteMenuHighlights(bridge != nullptr);
 }
 
 void StopAccessibilityBridge() {
+  NoteMenuHighlights(false);
   bridge.reset();
 }

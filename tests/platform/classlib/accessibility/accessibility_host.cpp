@@ -1,11 +1,11 @@
 // A small program for the accessibility tests: a window with a menu, a memo
 // loaded from a file, a picture that opens a modal adding dialog and a notice
-// box, served on
-// the accessibility bus once the session bus says assistive technology is on. The dialog's
-// keys add two numbers and print "A+B=" and the sum onto the memo; each
-// change of the dialog's display is also written to stdout, so a test can
-// follow the program while the bus is stopped.
+// box, a list and a combo box, served on the accessibility bus once the session bus says assistive
+// technology is on. The dialog's keys add two numbers and print "A+B=" and the sum onto the memo;
+// each change of the dialog's display is also written to stdout, so a test can follow the program
+// while the bus is stopped.
 #include "platform/classlib/controls/button.h"
+#include "platform/classlib/controls/combo_box.h"
 #include "platform/classlib/controls/image.h"
 #include "platform/classlib/controls/label.h"
 #include "platform/classlib/controls/list_box.h"
@@ -123,6 +123,12 @@ public:
     list->SetBounds(70, 160, 100, 60);
     list->Items().Add("first entry");
     list->Items().Add("second entry");
+    auto* filter = new TComboBox(this);
+    filter->SetParent(this);
+    filter->SetBounds(8, 230, 160, 21);
+    filter->Items().Add("Receipts (*.txt)");
+    filter->Items().Add("All files (*)");
+    filter->SetItemIndex(0);
   }
 
 private:

@@ -87,7 +87,7 @@ struct TShown {
   std::optional<TAccessible> Focus;
   std::optional<TAccessible> Active;
   std::optional<TAccessible> Highlighted; // in a pop-up
-  std::optional<TAccessible> Expanded;    // the menu or combo box whose pop-up is up
+  std::optional<TAccessible> Expanded;    // the combo box whose pop-up is up
   struct TText {
     std::shared_ptr<const std::string> Bytes;
     std::optional<uint64_t> Version;
@@ -188,11 +188,13 @@ bool TBridge::Connect(const std::string& address) {
   Fl::add_check(TurnEnded, this);
   shown_ = {};
   keys_ = std::make_unique<TKeyForwarding>(sd_, bus_, [this] { Watch(); });
+  NoteMenuHighlights(true);
   Pump();
   return true;
 }
 
 void TBridge::Disconnect() {
+  NoteMenuHighlights(false);
   keys_.reset();
   if (fd_ >= 0) {
     Fl::remove_fd(fd_);
@@ -887,14 +889,13 @@ void TBridge::ReportChanges() {
     }
     Emit(list, kEventObject, "SelectionChanged", "", 0, 0, nullptr, nullptr);
   }
-  // A pop-up that opens is told before the entry it highlights, and the
-  // entry's new states before the focus moves to it, as toolkits do.
-  if (now.Expanded != shown_.Expanded) {
-    if (shown_.Expanded && tree.count(PathOf(*shown_.Expanded)))
-      Emit(*shown_.Expanded, kEventObject, "StateChanged", "expanded", 0, 0, nullptr, nullptr);
-    if (now.Expanded)
-      Emit(*now.Expanded, kEventObject, "StateChanged", "expanded", 1, 0, nullptr, nullptr);
-  }
+  // A pop-up that opens is told before the focus moves into it, one that
+  // closes after the focus has left it, so that a screen reader speaks
+  // where the focus is, not the pop-up's closing; an entry's new states go
+  // before the focus moves to it.
+  const bool expandedChanged = now.Expanded != shown_.Expanded;
+  if (expandedChanged && now.Expanded)
+    Emit(*now.Expanded, kEventObject, "StateChanged", "expanded", 1, 0, nullptr, nullptr);
   if (now.Highlighted != shown_.Highlighted) {
     if (shown_.Highlighted && tree.count(PathOf(*shown_.Highlighted)))
       Emit(*shown_.Highlighted, kEventObject, "StateChanged", "selected", 0, 0, nullptr, nullptr);
@@ -913,6 +914,8 @@ void TBridge::ReportChanges() {
       Emit(*now.Focus, kEventFocus, "Focus", "", 0, 0, nullptr, nullptr);
     }
   }
+  if (expandedChanged && shown_.Expanded && tree.count(PathOf(*shown_.Expanded)))
+    Emit(*shown_.Expanded, kEventObject, "StateChanged", "expanded", 0, 0, nullptr, nullptr);
   // Objects no longer in the tree lose their numbers, so a new control at a
   // freed address is a new object.
   for (auto it = ids_.begin(); it != ids_.end();)
@@ -930,10 +933,8 @@ void StartAccessibilityBridge(const std::string& busAddress) {
   bridge = std::make_unique<TBridge>(*sd);
   if (!bridge->Connect(busAddress))
     bridge.reset();
-  NoteMenuHighlights(bridge != nullptr);
 }
 
 void StopAccessibilityBridge() {
-  NoteMenuHighlights(false);
   bridge.reset();
 }

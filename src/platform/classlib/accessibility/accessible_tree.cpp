@@ -155,12 +155,6 @@ bool PopupEntryShowing(const TAccessible& accessible) {
   return ShownPopupOwner() == accessible.Component;
 }
 
-bool Expandable(const TAccessible& accessible) {
-  if (auto* entry = As<TMenuItem>(accessible))
-    return entry->Count() > 0;
-  return As<TComboBox>(accessible) && accessible.Item < 0;
-}
-
 } // namespace
 
 std::vector<TAccessible> ShownWindows() {
@@ -278,7 +272,7 @@ uint64_t States(const TAccessible& accessible) {
     if (HighlightedEntry() == accessible)
       states |= bit(stateSelected) | bit(stateFocused);
   }
-  if (Expandable(accessible)) {
+  if (As<TComboBox>(accessible) && accessible.Item < 0) {
     states |= bit(stateExpandable);
     if (ExpandedAccessible() == accessible)
       states |= bit(stateExpanded);
@@ -488,17 +482,8 @@ std::optional<TAccessible> HighlightedEntry() {
   return std::nullopt;
 }
 
-// A menu bar's pop-up shows the menu highlighted on the bar, or the one
-// holding the entry highlighted in it.
 std::optional<TAccessible> ExpandedAccessible() {
-  TComponent* owner = ShownPopupOwner();
-  if (auto* combo = dynamic_cast<TComboBox*>(owner))
+  if (auto* combo = dynamic_cast<TComboBox*>(ShownPopupOwner()))
     return TAccessible{combo};
-  const std::optional<TAccessible> entry = owner ? HighlightedEntry() : std::nullopt;
-  auto* item = entry ? As<TMenuItem>(*entry) : nullptr;
-  if (item && item->Count() > 0)
-    return entry;
-  if (item && item->Parent() && item->Parent()->Parent())
-    return TAccessible{item->Parent()};
   return std::nullopt;
 }

@@ -101,7 +101,8 @@ std::optional<size_t> OffsetAtPoint(const TAccessible& accessible, int x, int y)
 std::optional<TAccessible> FocusedAccessible();
 // The window holding the focus, if any.
 std::optional<TAccessible> ActiveWindow();
-// While a menu's or combo box's pop-up is up: the entry it highlights, and
-// the menu or combo box whose entries it shows.
+// While a menu's or combo box's pop-up is up, the entry it highlights. A
+// menu's pop-up shows as its entries showing and the menu highlighted, as
+// desktop toolkits have it; a combo box's also as the combo box expanded.
 std::optional<TAccessible> HighlightedEntry();
 std::optional<TAccessible> ExpandedAccessible();

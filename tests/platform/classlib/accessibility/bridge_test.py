@@ -365,18 +365,19 @@ class Popups(HostTest):
         self.assertEqual(self.entry(menu, "Notice"), [], "closed, its entries do not show")
         # F10 highlights the menu on the bar; the first Down its first entry.
         self.assertEqual(self.key("F10", "menu"), "menu")
-        self.assertTrue(menu.getState().contains(pyatspi.STATE_EXPANDED))
-        self.assertIn(("object:state-changed:expanded", "menu", 1, None),
-                      [(t, r, d, None) for t, r, d, _ in self.other_events])
-        for name, role in [("Show calculator", "menu item"), ("Notice", "menu item")]:
-            self.assertEqual(self.key("Down", name), role)
+        menu_bar = find(pyatspi, self.frame, pyatspi.ROLE_MENU_BAR)
+        self.assertEqual(self.entry(menu_bar, "menu"), [pyatspi.STATE_FOCUSED,
+                                                        pyatspi.STATE_SELECTED,
+                                                        pyatspi.STATE_SHOWING])
+        self.assertEqual(self.entry(menu, "Notice"), [pyatspi.STATE_SHOWING])
+        for name in ["Show calculator", "Notice"]:
+            self.assertEqual(self.key("Down", name), "menu item")
             self.assertEqual(self.entry(menu, name), [pyatspi.STATE_FOCUSED,
                                                       pyatspi.STATE_SELECTED,
                                                       pyatspi.STATE_SHOWING])
         self.assertEqual(self.entry(menu, "Show calculator"), [pyatspi.STATE_SHOWING])
         self.assertEqual(self.key("Escape", ""), "text")
         self.assertTrue(self.memo.getState().contains(pyatspi.STATE_FOCUSED))
-        self.assertFalse(menu.getState().contains(pyatspi.STATE_EXPANDED))
         self.assertEqual(self.entry(menu, "Notice"), [])
         self.assertEqual([w.name for w in self.app], ["Tape"], "Escape ran no command")
 
@@ -390,6 +391,8 @@ class Popups(HostTest):
         # Space opens it on the item chosen; Down and Return choose the next.
         self.assertEqual(self.key("space", "Receipts (*.txt)"), "menu item")
         self.assertTrue(combo.getState().contains(pyatspi.STATE_EXPANDED))
+        self.assertIn(("object:state-changed:expanded", "combo box", 1, 0),
+                      [(t, r, d, 0) for t, r, d, _ in self.other_events])
         self.assertEqual(self.key("Down", "All files (*)"), "menu item")
         self.assertEqual(self.entry(combo, "All files (*)"), [pyatspi.STATE_FOCUSED,
                                                               pyatspi.STATE_SELECTED,

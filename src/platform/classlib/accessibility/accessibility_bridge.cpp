@@ -10,6 +10,7 @@
 #include "platform/classlib/accessibility/bus_text.h"
 #include "platform/classlib/accessibility/key_forwarding.h"
 #include "platform/classlib/accessibility/sd_bus_library.h"
+#include "platform/classlib/fltk_tuning/menu_highlight.h"
 #include "platform/classlib/objects/component.h"
 
 #include <FL/Fl.H>
@@ -85,6 +86,8 @@ struct TShown {
   std::vector<TAccessible> Windows;
   std::optional<TAccessible> Focus;
   std::optional<TAccessible> Active;
+  std::optional<TAccessible> Highlighted; // in a pop-up
+  std::optional<TAccessible> Expanded;    // the combo box whose pop-up is up
   struct TText {
     std::shared_ptr<const std::string> Bytes;
     std::optional<uint64_t> Version;
@@ -185,11 +188,13 @@ bool TBridge::Connect(const std::string& address) {
   Fl::add_check(TurnEnded, this);
   shown_ = {};
   keys_ = std::make_unique<TKeyForwarding>(sd_, bus_, [this] { Watch(); });
+  NoteMenuHighlights(true);
   Pump();
   return true;
 }
 
 void TBridge::Disconnect() {
+  NoteMenuHighlights(false);
   keys_.reset();
   if (fd_ >= 0) {
     Fl::remove_fd(fd_);
@@ -784,6 +789,8 @@ void TBridge::ReportChanges() {
   now.Windows = ChildrenOf({});
   now.Focus = FocusedAccessible();
   now.Active = ActiveWindow();
+  now.Highlighted = HighlightedEntry();
+  now.Expanded = ExpandedAccessible();
   const auto tree = Tree();
   for (const auto& [path, entry] : tree) {
     const TAccessible& a = entry.first;
@@ -897,6 +904,19 @@ void TBridge::ReportChanges() {
     }
     Emit(list, kEventObject, "SelectionChanged", "", 0, 0, nullptr, nullptr);
   }
+  // A pop-up that opens is told before the focus moves into it, one that
+  // closes after the focus has left it, so that a screen reader speaks
+  // where the focus is, not the pop-up's closing; an entry's new states go
+  // before the focus moves to it.
+  const bool expandedChanged = now.Expanded != shown_.Expanded;
+  if (expandedChanged && now.Expanded)
+    Emit(*now.Expanded, kEventObject, "StateChanged", "expanded", 1, 0, nullptr, nullptr);
+  if (now.Highlighted != shown_.Highlighted) {
+    if (shown_.Highlighted && tree.count(PathOf(*shown_.Highlighted)))
+      Emit(*shown_.Highlighted, kEventObject, "StateChanged", "selected", 0, 0, nullptr, nullptr);
+    if (now.Highlighted)
+      Emit(*now.Highlighted, kEventObject, "StateChanged", "selected", 1, 0, nullptr, nullptr);
+  }
   if (now.Focus != shown_.Focus) {
     if (shown_.Focus && tree.count(PathOf(*shown_.Focus)))
       Emit(*shown_.Focus, kEventObject, "StateChanged", "focused", 0, 0, nullptr, nullptr);
@@ -905,6 +925,8 @@ void TBridge::ReportChanges() {
       Emit(*now.Focus, kEventFocus, "Focus", "", 0, 0, nullptr, nullptr);
     }
   }
+  if (expandedChanged && shown_.Expanded && tree.count(PathOf(*shown_.Expanded)))
+    Emit(*shown_.Expanded, kEventObject, "StateChanged", "expanded", 0, 0, nullptr, nullptr);
   // Objects no longer in the tree lose their numbers, so a new control at a
   // freed address is a new object.
   for (auto it = ids_.begin(); it != ids_.end();)

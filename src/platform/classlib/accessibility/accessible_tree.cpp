@@ -9,7 +9,9 @@
 #include "platform/classlib/controls/list_box.h"
 #include "platform/classlib/controls/main_menu.h"
 #include "platform/classlib/controls/memo.h"
+#include "platform/classlib/controls/popup_owner.h"
 #include "platform/classlib/controls/speed_button.h"
+#include "platform/classlib/fltk_tuning/menu_highlight.h"
 #include "platform/classlib/windows/form.h"
 #include "platform/classlib/windows/form_loop.h"
 #include "platform/classlib/windows/message_box.h"
@@ -121,6 +123,38 @@ bool IsDisplay(const TAccessible& accessible) {
   return form && DisplayOf(*form) == accessible;
 }
 
+// The menu item drawn from `text`: its caption's own characters.
+TMenuItem* ItemDrawnAs(const TMenuItem& parent, const char* text) {
+  for (int i = 0; i < parent.Count(); ++i) {
+    TMenuItem* entry = parent.Items(i);
+    if (entry->Caption().c_str() == text)
+      return entry;
+    if (TMenuItem* found = ItemDrawnAs(*entry, text))
+      return found;
+  }
+  return nullptr;
+}
+
+TMainMenu* MenuOf(const TMenuItem& entry) {
+  TComponent* up = entry.ParentComponent();
+  while (auto* parent = dynamic_cast<TMenuItem*>(up))
+    up = parent->ParentComponent();
+  return dynamic_cast<TMainMenu*>(up);
+}
+
+// An entry of a pop-up: a menu item, or an item of a combo box.
+bool IsPopupEntry(const TAccessible& accessible) {
+  return As<TMenuItem>(accessible) || (As<TComboBox>(accessible) && accessible.Item >= 0);
+}
+
+// Entries below the menu bar, and a combo box's items, show while their pop-up does.
+bool PopupEntryShowing(const TAccessible& accessible) {
+  if (auto* entry = As<TMenuItem>(accessible))
+    return !dynamic_cast<TMenuItem*>(entry->ParentComponent()) ||
+           ShownPopupOwner() == MenuOf(*entry);
+  return ShownPopupOwner() == accessible.Component;
+}
+
 } // namespace
 
 std::vector<TAccessible> ShownWindows() {
@@ -148,6 +182,9 @@ std::vector<TAccessible> Children(const TAccessible& accessible) {
   else if (auto* list = As<TListBox>(accessible); list && accessible.Item < 0)
     for (int i = 0; i < list->Items().Count(); ++i)
       children.push_back({list, i});
+  else if (auto* combo = As<TComboBox>(accessible); combo && accessible.Item < 0)
+    for (int i = 0; i < combo->Items().Count(); ++i)
+      children.push_back({combo, i});
   return children;
 }
 
@@ -173,7 +210,7 @@ TAccessibleRole Role(const TAccessible& accessible) {
   if (As<TListBox>(accessible))
     return accessible.Item < 0 ? roleList : roleListItem;
   if (As<TComboBox>(accessible))
-    return roleComboBox;
+    return accessible.Item < 0 ? roleComboBox : roleMenuItem;
   return rolePanel;
 }
 
@@ -191,6 +228,8 @@ std::string Name(const TAccessible& accessible) {
     return PictureName(*image);
   if (auto* list = As<TListBox>(accessible); list && accessible.Item >= 0)
     return list->Items().Strings(accessible.Item);
+  if (auto* combo = As<TComboBox>(accessible); combo && accessible.Item >= 0)
+    return combo->Items().Strings(accessible.Item);
   // Controls without a caption go by their component name; a combo box's
   // choice is its text, which a screen reader reads after the name.
   if (As<TImage>(accessible) || As<TListBox>(accessible) || As<TComboBox>(accessible) ||
@@ -230,6 +269,18 @@ uint64_t States(const TAccessible& accessible) {
         states |= bit(stateFocused);
     }
   }
+  if (IsPopupEntry(accessible)) {
+    states |= bit(stateSelectable) | bit(stateFocusable);
+    if (!PopupEntryShowing(accessible))
+      states &= ~bit(stateShowing);
+    if (HighlightedEntry() == accessible)
+      states |= bit(stateSelected) | bit(stateFocused);
+  }
+  if (As<TComboBox>(accessible) && accessible.Item < 0) {
+    states |= bit(stateExpandable);
+    if (ExpandedAccessible() == accessible)
+      states |= bit(stateExpanded);
+  }
   if (As<TMemo>(accessible))
     states |= bit(stateMultiLine);
   if (As<TEdit>(accessible) || IsDisplay(accessible))
@@ -258,7 +309,7 @@ std::optional<std::string> TextBytes(const TAccessible& accessible) {
     return box->Text();
   if (auto* label = As<TLabel>(accessible))
     return label->Caption();
-  if (auto* combo = As<TComboBox>(accessible))
+  if (auto* combo = As<TComboBox>(accessible); combo && accessible.Item < 0)
     return combo->Text();
   return std::nullopt;
 }
@@ -329,6 +380,10 @@ void Click(const TAccessible& accessible) {
     image->MouseReleased(mbLeft, TShiftState(), x, y, true);
   } else if (auto* entry = As<TMenuItem>(accessible))
     entry->Click();
+  else if (auto* combo = As<TComboBox>(accessible); combo && accessible.Item >= 0) {
+    combo->SetItemIndex(accessible.Item);
+    Fire(combo->OnChange, combo);
+  }
 }
 
 std::string AccessKey(const TAccessible& accessible) {
@@ -422,6 +477,8 @@ std::optional<size_t> OffsetAtPoint(const TAccessible& accessible, int x, int y)
 // calculator, whose keys are typed), has it on its display, which shows what
 // the keys change.
 std::optional<TAccessible> FocusedAccessible() {
+  if (const std::optional<TAccessible> entry = HighlightedEntry())
+    return entry;
   TControl* control = TControl::FromWidget(Fl::focus());
   if (!control)
     return std::nullopt;
@@ -432,10 +489,31 @@ std::optional<TAccessible> FocusedAccessible() {
 }
 
 std::optional<TAccessible> ActiveWindow() {
-  if (const std::optional<TAccessible> focused = FocusedAccessible())
-    if (TCustomForm* form = GetParentForm(static_cast<TControl*>(focused->Component)))
+  // While a pop-up is up, the keyboard focus stays on the control that had it.
+  if (auto* control = TControl::FromWidget(Fl::focus()))
+    if (TCustomForm* form = GetParentForm(control))
       return TAccessible{form};
   if (auto* form = dynamic_cast<TCustomForm*>(TControl::FromWidget(Fl::first_window())))
     return TAccessible{form};
+  return std::nullopt;
+}
+
+std::optional<TAccessible> HighlightedEntry() {
+  TComponent* owner = ShownPopupOwner();
+  const char* text = owner ? HighlightedMenuText() : nullptr;
+  if (!text)
+    return std::nullopt;
+  if (auto* menu = dynamic_cast<TMainMenu*>(owner))
+    if (TMenuItem* entry = ItemDrawnAs(menu->Items(), text))
+      return TAccessible{entry};
+  if (auto* combo = dynamic_cast<TComboBox*>(owner))
+    if (const int item = combo->ItemDrawnAs(text); item >= 0)
+      return TAccessible{combo, item};
+  return std::nullopt;
+}
+
+std::optional<TAccessible> ExpandedAccessible() {
+  if (auto* combo = dynamic_cast<TComboBox*>(ShownPopupOwner()))
+    return TAccessible{combo};
   return std::nullopt;
 }

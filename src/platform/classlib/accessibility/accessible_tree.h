@@ -13,7 +13,7 @@ class TComponent;
 
 struct TAccessible {
   TComponent* Component = nullptr;
-  int Item = -1; // an entry of a list box, else -1
+  int Item = -1; // an entry of a list box or combo box, else -1
 
   bool operator==(const TAccessible&) const = default;
 };
@@ -42,6 +42,8 @@ enum TAccessibleState : uint32_t {
   stateActive = 1,
   stateEditable = 7,
   stateEnabled = 8,
+  stateExpandable = 9,
+  stateExpanded = 10,
   stateFocusable = 11,
   stateFocused = 12,
   stateModal = 16,
@@ -101,3 +103,8 @@ std::optional<size_t> OffsetAtPoint(const TAccessible& accessible, int x, int y)
 std::optional<TAccessible> FocusedAccessible();
 // The window holding the focus, if any.
 std::optional<TAccessible> ActiveWindow();
+// While a menu's or combo box's pop-up is up, the entry it highlights. A
+// menu's pop-up shows as its entries showing and the menu highlighted, as
+// desktop toolkits have it; a combo box's also as the combo box expanded.
+std::optional<TAccessible> HighlightedEntry();
+std::optional<TAccessible> ExpandedAccessible();

@@ -1,5 +1,7 @@
 #include "platform/classlib/controls/combo_box.h"
 
+#include "platform/classlib/controls/popup_owner.h"
+#include "platform/classlib/fltk_tuning/menu_highlight.h"
 #include "platform/classlib/forms/class_publishing.h"
 #include "platform/classlib/forms/published.h"
 #include "platform/classlib/host/display_scale.h"
@@ -12,6 +14,19 @@
 #include <algorithm>
 
 namespace {
+
+// The pop-up it shows is known as the combo box's.
+class PopupOwningChoice : public Fl_Choice {
+public:
+  PopupOwningChoice(int x, int y, int w, int h) : Fl_Choice(x, y, w, h) {
+    down_box(HighlightNotingBox(down_box()));
+  }
+
+  int handle(int event) override {
+    const TPopupOwnerScope owner(TControl::FromWidget(this));
+    return Fl_Choice::handle(event);
+  }
+};
 
 Fl_Choice& Choice(const TControl& control) {
   return static_cast<Fl_Choice&>(control.Widget());
@@ -36,7 +51,8 @@ void TComboBoxStrings::Cleared() {
   comboBox_.ItemsChanged();
 }
 
-TComboBox::TComboBox(TComponent* AOwner) : TControl(AOwner, NewWidget<Fl_Choice>(0, 0, 145, 21)) {
+TComboBox::TComboBox(TComponent* AOwner)
+    : TControl(AOwner, NewWidget<PopupOwningChoice>(0, 0, 145, 21)) {
   Widget().callback(ChoiceChanged);
   Widget().when(FL_WHEN_CHANGED);
   SetColor(clWindow);
@@ -92,6 +108,13 @@ void TComboBox::SetItemIndex(int index) {
     Choice(*this).value(static_cast<const Fl_Menu_Item*>(nullptr));
   else
     Choice(*this).value(index);
+}
+
+int TComboBox::ItemDrawnAs(const char* text) const {
+  for (size_t i = 0; i < captions_.size(); ++i)
+    if (captions_[i].c_str() == text)
+      return static_cast<int>(i);
+  return -1;
 }
 
 std::string TComboBox::Text() const {

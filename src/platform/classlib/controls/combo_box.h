@@ -45,6 +45,8 @@ public:
 
   // For the list of items.
   void ItemsChanged();
+  // The item whose entry in the pop-up was drawn from `text`, else -1.
+  int ItemDrawnAs(const char* text) const;
 
 protected:
   void FontChanged() override;

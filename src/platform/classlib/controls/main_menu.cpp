@@ -1,5 +1,7 @@
 #include "platform/classlib/controls/main_menu.h"
 
+#include "platform/classlib/controls/popup_owner.h"
+#include "platform/classlib/fltk_tuning/menu_highlight.h"
 #include "platform/classlib/forms/class_publishing.h"
 #include "platform/classlib/forms/published.h"
 #include "platform/classlib/host/fltk_bridge.h"
@@ -15,16 +17,24 @@
 namespace {
 
 // A menu's command often plays a sound: the output is readied while the menu
-// is open, so that the sound costs only its own length.
+// is open, so that the sound costs only its own length. The pop-up it shows
+// is known as the menu's.
 class SoundReadyingMenuBar : public Fl_Menu_Bar {
 public:
-  using Fl_Menu_Bar::Fl_Menu_Bar;
+  SoundReadyingMenuBar(TMainMenu& menu, int x, int y, int w, int h)
+      : Fl_Menu_Bar(x, y, w, h), menu_(menu) {
+    down_box(HighlightNotingBox(FL_FLAT_BOX));
+  }
 
   int handle(int event) override {
     if (event == FL_PUSH)
       PrepareSoundOutput();
+    const TPopupOwnerScope owner(&menu_);
     return Fl_Menu_Bar::handle(event);
   }
+
+private:
+  TMainMenu& menu_;
 };
 
 } // namespace
@@ -150,14 +160,17 @@ void TMainMenu::Open() {
   if (!bar_ || entries_.size() < 2)
     return;
   PrepareSoundOutput();
-  const Fl_Menu_Item* chosen = entries_.front().pulldown(bar_->x(), bar_->y(), bar_->w(), bar_->h(),
-                                                         &entries_.front(), bar_, nullptr, 1);
+  const Fl_Menu_Item* chosen = [this] {
+    const TPopupOwnerScope owner(this);
+    return entries_.front().pulldown(bar_->x(), bar_->y(), bar_->w(), bar_->h(), &entries_.front(),
+                                     bar_, nullptr, 1);
+  }();
   bar_->picked(chosen);
 }
 
 void TMainMenu::AttachToWindow(Fl_Window& window, std::function<void()> gone) {
   gone_ = std::move(gone);
-  bar_ = NewWidget<SoundReadyingMenuBar>(0, 0, window.w(), ToHostPixels(BarHeight()));
+  bar_ = NewWidget<SoundReadyingMenuBar>(*this, 0, 0, window.w(), ToHostPixels(BarHeight()));
   bar_->box(FL_FLAT_BOX);
   window.add(bar_);
   Rebuild();

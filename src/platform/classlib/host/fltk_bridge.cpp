@@ -1,5 +1,7 @@
 #include "platform/classlib/host/fltk_bridge.h"
 
+#include "platform/classlib/fltk_tuning/menu_highlight.h"
+
 #include <FL/Fl.H>
 #include <FL/Fl_Image.H>
 #include <FL/fl_draw.H>
@@ -78,6 +80,7 @@ void DrawPlainLabel(const Fl_Label* label, int x, int y, int w, int h, Fl_Align 
   fl_font(label->font, label->size);
   fl_color(static_cast<Fl_Color>(label->color));
   fl_draw(label->value, x, y, w, h, align, label->image, 0);
+  NoteLabelDrawn(label->value);
 }
 
 void MeasurePlainLabel(const Fl_Label* label, int& w, int& h) {

@@ -1,12 +1,13 @@
 // A small program for the accessibility tests: a window with a menu, a memo
-// loaded from a file, a list, a read-only path box too narrow for its text and
-// a picture that opens a modal adding dialog; the menu also opens a notice box
-// and hides or shows the path box. It is served on the
-// accessibility bus once the session bus says assistive technology is on. The dialog's
-// keys add two numbers and print "A+B=" and the sum onto the memo; each
-// change of the dialog's display is also written to stdout, so a test can
+// loaded from a file, a list, a read-only path box too narrow for its text, a
+// combo box and a picture that opens a modal adding dialog; the menu also
+// opens a notice box and hides or shows the path box. It is served on the
+// accessibility bus once the session bus says assistive technology is on. The
+// dialog's keys add two numbers and print "A+B=" and the sum onto the memo;
+// each change of the dialog's display is also written to stdout, so a test can
 // follow the program while the bus is stopped.
 #include "platform/classlib/controls/button.h"
+#include "platform/classlib/controls/combo_box.h"
 #include "platform/classlib/controls/edit.h"
 #include "platform/classlib/controls/image.h"
 #include "platform/classlib/controls/label.h"
@@ -136,6 +137,13 @@ public:
     path_->SetBounds(70, 226, 100, 22);
     path_->SetReadOnly(true);
     path_->SetText("receipts/2026/december.txt");
+    auto* filter = new TComboBox(this);
+    filter->SetName("FilterBox");
+    filter->SetParent(this);
+    filter->SetBounds(8, 250, 160, 21);
+    filter->Items().Add("Receipts (*.txt)");
+    filter->Items().Add("All files (*)");
+    filter->SetItemIndex(0);
   }
 
 private:

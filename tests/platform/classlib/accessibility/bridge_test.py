@@ -403,6 +403,90 @@ class Bridge(HostTest):
                 os.kill(pid, signal.SIGCONT)
 
 
+class Popups(HostTest):
+    """A menu's or combo box's pop-up moves the focus through its entries as keys walk them."""
+
+    def setUp(self):
+        super().setUp()
+        self.focus_events = []
+        self.other_events = []
+        self.kinds = ("focus:", "object:state-changed:expanded", "object:text-changed:insert")
+        pyatspi.Registry.registerEventListener(self.heard, *self.kinds)
+        self.addCleanup(pyatspi.Registry.deregisterEventListener, self.heard, *self.kinds)
+        self.memo = find(pyatspi, self.frame, pyatspi.ROLE_TEXT)
+        self.assertTrue(eventually(lambda: self.memo.getState().contains(pyatspi.STATE_FOCUSED)))
+        self.window = subprocess.run(["xdotool", "search", "--name", "^Tape$"],
+                                     capture_output=True, text=True, check=True).stdout.split()[0]
+        subprocess.run(["xdotool", "windowactivate", "--sync", self.window], check=True)
+
+    def heard(self, event):
+        if event.type == "focus:":
+            self.focus_events.append((event.source.getRoleName(), event.source.name))
+        else:
+            self.other_events.append((event.type, event.source.getRoleName(), event.detail1,
+                                      event.any_data))
+
+    def key(self, key, focused):
+        """Types the key (to the pop-up, which holds the keyboard while it is up) and
+        waits for a focus event on the accessible named `focused`."""
+        self.focus_events.clear()
+        subprocess.run(["xdotool", "key", key], check=True)
+        self.assertTrue(eventually(lambda: self.focus_events[-1:] and
+                                   self.focus_events[-1][1] == focused),
+                        (key, self.focus_events))
+        return self.focus_events[-1][0]
+
+    def entry(self, parent, name):
+        found = [a for a in parent if a.name == name]
+        self.assertEqual(len(found), 1, name)
+        states = found[0].getState()
+        return [s for s in (pyatspi.STATE_FOCUSED, pyatspi.STATE_SELECTED, pyatspi.STATE_SHOWING,
+                            pyatspi.STATE_EXPANDED) if states.contains(s)]
+
+    def test_f10_walks_the_menu_with_the_focus_and_escape_gives_it_back(self):
+        menu = find(pyatspi, self.frame, pyatspi.ROLE_MENU, "menu")
+        self.assertEqual(self.entry(menu, "Notice"), [], "closed, its entries do not show")
+        # F10 highlights the menu on the bar; the first Down its first entry.
+        self.assertEqual(self.key("F10", "menu"), "menu")
+        menu_bar = find(pyatspi, self.frame, pyatspi.ROLE_MENU_BAR)
+        self.assertEqual(self.entry(menu_bar, "menu"), [pyatspi.STATE_FOCUSED,
+                                                        pyatspi.STATE_SELECTED,
+                                                        pyatspi.STATE_SHOWING])
+        self.assertEqual(self.entry(menu, "Notice"), [pyatspi.STATE_SHOWING])
+        for name in ["Show calculator", "Notice"]:
+            self.assertEqual(self.key("Down", name), "menu item")
+            self.assertEqual(self.entry(menu, name), [pyatspi.STATE_FOCUSED,
+                                                      pyatspi.STATE_SELECTED,
+                                                      pyatspi.STATE_SHOWING])
+        self.assertEqual(self.entry(menu, "Show calculator"), [pyatspi.STATE_SHOWING])
+        self.assertEqual(self.key("Escape", ""), "text")
+        self.assertTrue(self.memo.getState().contains(pyatspi.STATE_FOCUSED))
+        self.assertEqual(self.entry(menu, "Notice"), [])
+        self.assertEqual([w.name for w in self.app], ["Tape"], "Escape ran no command")
+
+    def test_combo_box_pop_up_walks_its_items_and_reports_the_one_picked(self):
+        combo = find(pyatspi, self.frame, pyatspi.ROLE_COMBO_BOX)
+        self.assertEqual(combo.name, "filter")
+        self.assertEqual(combo.queryText().getText(0, -1), "Receipts (*.txt)")
+        self.assertEqual([(e.getRoleName(), e.name) for e in combo],
+                         [("menu item", "Receipts (*.txt)"), ("menu item", "All files (*)")])
+        self.assertEqual(self.key("shift+Tab", "filter"), "combo box")
+        # Space opens it on the item chosen; Down and Return choose the next.
+        self.assertEqual(self.key("space", "Receipts (*.txt)"), "menu item")
+        self.assertTrue(combo.getState().contains(pyatspi.STATE_EXPANDED))
+        self.assertIn(("object:state-changed:expanded", "combo box", 1, 0),
+                      [(t, r, d, 0) for t, r, d, _ in self.other_events])
+        self.assertEqual(self.key("Down", "All files (*)"), "menu item")
+        self.assertEqual(self.entry(combo, "All files (*)"), [pyatspi.STATE_FOCUSED,
+                                                              pyatspi.STATE_SELECTED,
+                                                              pyatspi.STATE_SHOWING])
+        self.assertEqual(self.key("Return", "filter"), "combo box")
+        self.assertFalse(combo.getState().contains(pyatspi.STATE_EXPANDED))
+        self.assertEqual(combo.queryText().getText(0, -1), "All files (*)")
+        self.assertIn(("object:text-changed:insert", "combo box"),
+                      [(t, r) for t, r, _, _ in self.other_events])
+
+
 class KeyForwarding(HostTest):
     """Typed keys reach a screen reader's keystroke listeners before the program."""
 

@@ -45,7 +45,13 @@ struct TForwarding {
   std::deque<THeldEvent> Held;
 };
 
-TForwarding forwarding;
+// Made at first use, not at start, so that without a screen reader nothing of
+// it runs; never destroyed, as the bridge that uses it may end later at exit.
+TForwarding& Forwarding() {
+  static TForwarding* forwarding = new TForwarding;
+  return *forwarding;
+}
+
 uint64_t lastId = 0;
 
 THeldEvent Snapshot(int event, Fl_Window* window, TFate fate) {
@@ -98,6 +104,7 @@ void Redispatch(THeldEvent& held) {
 // Dispatches the held events from the front while their fate is known. A
 // dispatch may run a modal loop that drains the rest, or end the forwarding.
 void Drain() {
+  TForwarding& forwarding = Forwarding();
   while (!forwarding.Held.empty() && forwarding.Held.front().Fate != TFate::Waiting) {
     THeldEvent held = std::move(forwarding.Held.front());
     forwarding.Held.pop_front();
@@ -113,7 +120,7 @@ void DrainLater(void*) {
 }
 
 void Decide(uint64_t id, TFate fate) {
-  for (THeldEvent& held : forwarding.Held)
+  for (THeldEvent& held : Forwarding().Held)
     if (held.Id == id && held.Fate == TFate::Waiting)
       held.Fate = fate;
 }
@@ -126,7 +133,7 @@ void WaitedLongEnough(void* id) {
 int Answered(sd_bus_message* reply, void* id, sd_bus_error*) {
   int consumed = 0;
   // An error, the registry's or the bus's, reads as not consumed.
-  forwarding.Sd->MessageRead(reply, "b", &consumed);
+  Forwarding().Sd->MessageRead(reply, "b", &consumed);
   Fl::remove_timeout(WaitedLongEnough, id);
   Decide(reinterpret_cast<uintptr_t>(id), consumed ? TFate::Drop : TFate::Dispatch);
   // Dispatched at the loop's next turn, not inside the bus's processing: a key
@@ -156,6 +163,7 @@ bool Forward(const TXKeyEvent& key, uint64_t id) {
   const bool isText = !text.empty();
   if (!isText)
     text = key.Name;
+  TForwarding& forwarding = Forwarding();
   const int r = forwarding.Sd->CallMethodAsync(
       forwarding.Bus, nullptr, kRegistry, kControllerPath, kController, "NotifyListenersSync",
       Answered, reinterpret_cast<void*>(static_cast<uintptr_t>(id)), "(uiiiisb)",
@@ -185,6 +193,7 @@ bool IsInput(int event) {
 bool Hold(int event, Fl_Window* window) {
   if (!IsInput(event))
     return false;
+  TForwarding& forwarding = Forwarding();
   const bool isKey = event == FL_KEYBOARD || event == FL_KEYUP;
   const std::optional<TXKeyEvent> key =
       isKey && forwarding.Listening ? CurrentXKeyEvent() : std::nullopt;
@@ -203,6 +212,7 @@ bool Hold(int event, Fl_Window* window) {
 
 TKeyForwarding::TKeyForwarding(const TSdBusLibrary& sd, sd_bus* bus, std::function<void()> sent)
     : sd_(sd), bus_(bus), sent_(std::move(sent)) {
+  TForwarding& forwarding = Forwarding();
   forwarding.Sd = &sd;
   forwarding.Bus = bus;
   forwarding.Sent = sent_;
@@ -216,6 +226,7 @@ TKeyForwarding::TKeyForwarding(const TSdBusLibrary& sd, sd_bus* bus, std::functi
 TKeyForwarding::~TKeyForwarding() {
   sd_.SlotUnref(changes_);
   sd_.SlotUnref(question_);
+  TForwarding& forwarding = Forwarding();
   forwarding.Bus = nullptr;
   forwarding.Sent = {};
   forwarding.Listening = false;
@@ -250,7 +261,7 @@ int TKeyForwarding::ListenersAnswered(sd_bus_message* reply, void* self, sd_bus_
   if (f.sd_.MessageEnterContainer(reply, 'a', kListenerList) > 0)
     while (f.sd_.MessageSkip(reply, kListenerList) > 0)
       ++listeners;
-  forwarding.Listening = listeners > 0;
+  Forwarding().Listening = listeners > 0;
   if (f.askAgain_) {
     f.askAgain_ = false;
     f.AskForListeners();

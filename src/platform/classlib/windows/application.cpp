@@ -75,7 +75,10 @@ void TApplication::FollowAfterFirstFrame(void* application) {
     return;
   }
   Fl::remove_check(FollowAfterFirstFrame, application);
-  FollowAssistiveTechnology();
+  // Without a session bus nothing can turn accessibility on, and no code of
+  // the accessibility layer runs: its pages, kept apart, are never read.
+  if (const char* sessionBus = std::getenv("DBUS_SESSION_BUS_ADDRESS"))
+    FollowAssistiveTechnology(sessionBus);
 }
 
 void TApplication::Terminate() {

@@ -11,9 +11,11 @@
 #include "platform/classlib/accessibility/key_forwarding.h"
 #include "platform/classlib/accessibility/sd_bus_library.h"
 #include "platform/classlib/fltk_tuning/menu_highlight.h"
+#include "platform/classlib/fltk_tuning/window_exposure.h"
 #include "platform/classlib/objects/component.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 
 #include <poll.h>
 #include <time.h>
@@ -23,6 +25,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -44,6 +47,15 @@ constexpr char kProperties[] = "org.freedesktop.DBus.Properties";
 constexpr char kEventObject[] = "org.a11y.atspi.Event.Object";
 constexpr char kEventWindow[] = "org.a11y.atspi.Event.Window";
 constexpr char kEventFocus[] = "org.a11y.atspi.Event.Focus";
+// How long changes wait for a shown window that the X server has not exposed yet.
+constexpr double kExposureWait = 0.1;
+
+bool AWindowAwaitsExposure() {
+  for (const Fl_Window* window = Fl::first_window(); window; window = Fl::next_window(window))
+    if (!WindowExposed(*window))
+      return true;
+  return false;
+}
 
 const char* RoleName(TAccessibleRole role) {
   switch (role) {
@@ -112,7 +124,7 @@ private:
   static void Readable(int, void* bridge) { static_cast<TBridge*>(bridge)->Pump(); }
   static void TimedOut(void* bridge) { static_cast<TBridge*>(bridge)->Pump(); }
   static void TurnEnded(void* bridge);
-  static void Drawn(void* bridge) { static_cast<TBridge*>(bridge)->ReportChanges(); }
+  static void Drawn(void* bridge);
   void Pump();
   void Watch();
 
@@ -159,6 +171,7 @@ private:
   sd_bus* bus_ = nullptr;
   int fd_ = -1;
   bool writeWatched_ = false;
+  bool awaitingExposure_ = false;
   std::string uniqueName_;
   int32_t applicationId_ = 0;
   std::map<TComponent*, uint64_t> ids_;
@@ -220,15 +233,31 @@ int TBridge::Embedded(sd_bus_message* reply, void* self, sd_bus_error*) {
                                "Embed", nullptr, nullptr, "(so)", name, kRootPath);
 }
 
-// Checks run before the loop draws: while a window waits to be drawn, the
-// changes are told once it is, so that a screen reader never delays a frame.
+// Checks run before the loop draws: while a window waits to be exposed or
+// drawn, the changes are told once it is, so that a screen reader never delays
+// a frame; a window never exposed holds them back a moment at most.
 void TBridge::TurnEnded(void* self) {
+  auto& b = *static_cast<TBridge*>(self);
+  if (AWindowAwaitsExposure()) {
+    if (!std::exchange(b.awaitingExposure_, true)) {
+      Fl::remove_timeout(Drawn, self);
+      Fl::add_timeout(kExposureWait, Drawn, self);
+    }
+    return;
+  }
+  b.awaitingExposure_ = false;
   if (Fl::damage()) {
     Fl::remove_timeout(Drawn, self);
     Fl::add_timeout(0, Drawn, self);
   } else {
-    static_cast<TBridge*>(self)->ReportChanges();
+    b.ReportChanges();
   }
+}
+
+void TBridge::Drawn(void* self) {
+  auto& b = *static_cast<TBridge*>(self);
+  b.awaitingExposure_ = false;
+  b.ReportChanges();
 }
 
 void TBridge::Pump() {
